@@ -1,0 +1,14 @@
+#include "qd/zero/ElementImpl.hpp"
+
+namespace qd::zero {
+
+void ElementImpl::removeRef() const noexcept
+{
+    if (refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete this;
+    }
+}
+
+ElementImpl::~ElementImpl() = default;
+
+} // namespace qd::zero

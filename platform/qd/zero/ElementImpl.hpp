@@ -1,0 +1,40 @@
+#pragma once
+// The counted core every element implementation shares: identifier, reference
+// count and live flag.
+
+#include "qd/zero/Uuid.hpp"
+
+#include <atomic>
+#include <climits>
+
+namespace qd::zero {
+
+class ElementImpl {
+public:
+    // Stored into the count when destruction starts, so that references taken and
+    // dropped by destructors further down can never bring it back to zero.
+    static constexpr int REFCOUNT_DELETING = INT_MIN / 2;
+
+    ElementImpl(ElementImpl const&) = delete;
+    ElementImpl& operator=(ElementImpl const&) = delete;
+
+    void addRef() const noexcept { refCount.fetch_add(1, std::memory_order_relaxed); }
+
+    // Releases one reference; the last one deletes the object.
+    virtual void removeRef() const noexcept;
+
+    Uuid const& identifier() const noexcept { return uuid; }
+    bool isAlive() const noexcept { return alive; }
+
+    mutable std::atomic<int> refCount{0};
+    // Cleared when the element is destroyed; a destroyed element stays findable
+    // in its model until the model forgets it.
+    bool alive = true;
+    Uuid uuid;
+
+protected:
+    explicit ElementImpl(Uuid const& id) noexcept : uuid(id) {}
+    virtual ~ElementImpl();
+};
+
+} // namespace qd::zero

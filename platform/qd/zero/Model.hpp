@@ -1,0 +1,152 @@
+#pragma once
+// Models: the owners of elements, their identifier index and their transactions.
+
+#include "qd/zero/CountedPtr.hpp"
+#include "qd/zero/ModelElement.hpp"
+#include "qd/zero/Uuid.hpp"
+
+#include <boost/container_hash/hash.hpp>
+#include <boost/optional.hpp>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qd::zero {
+
+class ModelImpl;
+class Transaction;
+
+namespace detail {
+struct TransactionLevel;
+}
+
+void countedAddRef(ModelImpl const* impl) noexcept;
+void countedRelease(ModelImpl const* impl) noexcept;
+
+class Model {
+public:
+    using Impl = ModelImpl;
+    class Freezer;
+    class Thawer;
+
+    // How `findElement` treats destroyed elements.
+    enum class FindBehavior : int {
+        LiveOnly = 0,
+        IncludeDestroyed = 1,
+    };
+
+    Model() noexcept = default;
+    explicit Model(Impl* impl) noexcept : m_impl(impl) {}
+
+    // A new, empty model.
+    static Model create();
+
+    Impl* getImpl() const noexcept { return m_impl.get(); }
+    Impl* operator->() const noexcept { return m_impl.get(); }
+    explicit operator bool() const noexcept { return static_cast<bool>(m_impl); }
+
+    friend bool operator==(Model const& a, Model const& b) noexcept { return a.m_impl == b.m_impl; }
+
+private:
+    CountedPtr<Impl> m_impl;
+};
+
+// Keeps a model frozen: no element may be created in it unless a Thawer is alive.
+class Model::Freezer {
+public:
+    explicit Freezer(Model model);
+    Freezer(Freezer const&) = delete;
+    Freezer& operator=(Freezer const&) = delete;
+    ~Freezer();
+
+    // Lifts the freeze until the returned object dies; thaws nest.
+    [[nodiscard]] Thawer thaw();
+    bool isFrozen() const noexcept;
+
+private:
+    Model m_model;
+};
+
+class Model::Thawer {
+public:
+    Thawer(Thawer&& other) noexcept;
+    Thawer& operator=(Thawer&&) = delete;
+    ~Thawer();
+
+private:
+    friend class Model::Freezer;
+    explicit Thawer(Model model) noexcept : m_model(std::move(model)) {}
+    Model m_model;
+};
+
+// A scope over a group of changes. Destroying it without `commit` abandons the
+// group: what it created dies, what it destroyed comes back.
+class Transaction {
+public:
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    ~Transaction();
+
+    void commit(boost::optional<std::u16string> const& description = boost::none);
+    bool isOpen() const noexcept { return m_depth != 0; }
+
+private:
+    friend class ModelImpl;
+    Transaction(Model model, std::size_t depth) noexcept : m_model(std::move(model)), m_depth(depth) {}
+
+    Model m_model;
+    std::size_t m_depth; // 1 for the outermost level; 0 once ended
+};
+
+class ModelImpl {
+public:
+    ModelImpl();
+    ModelImpl(ModelImpl const&) = delete;
+    ModelImpl& operator=(ModelImpl const&) = delete;
+
+    void addRef() const noexcept { m_refCount.fetch_add(1, std::memory_order_relaxed); }
+    void removeRef() const noexcept;
+
+    // Opens a transaction, nested inside any that is open.
+    [[nodiscard]] Transaction beginTransaction(bool undoable = true);
+    bool isInTransaction() const noexcept { return !m_levels.empty(); }
+    std::size_t transactionDepth() const noexcept { return m_levels.size(); }
+
+    // The element with this identifier: the live one when there is one, else
+    // (with IncludeDestroyed) the destroyed one indexed last; empty when none.
+    ModelElement findElement(Uuid const& id, Model::FindBehavior behavior = Model::FindBehavior::LiveOnly) const;
+
+    // Takes ownership of a newly constructed element: indexes it and reports it
+    // created. A frozen model refuses, and the element is deleted.
+    ModelElement adopt(ModelElementImpl* fresh);
+
+    // Called by elements; record into the innermost open transaction.
+    void recordCreated(ModelElementImpl& element);
+    void recordDestroyed(ModelElementImpl& element);
+
+    bool isFrozen() const noexcept { return m_freezers > 0 && m_thaws.load() == 0; }
+
+    // Number of indexed elements, destroyed ones included.
+    std::size_t elementCount() const noexcept;
+
+private:
+    friend class Transaction;
+    friend class Model::Freezer;
+    friend class Model::Thawer;
+    ~ModelImpl();
+
+    void endLevel(std::size_t depth, bool commit) noexcept(false);
+    void abandonLevel(detail::TransactionLevel& level) noexcept;
+    void forget(ModelElementImpl& element) noexcept;
+
+    mutable std::atomic<int> m_refCount{0};
+    std::unordered_map<Uuid, std::vector<ModelElement>, boost::hash<Uuid>> m_index;
+    std::vector<std::unique_ptr<detail::TransactionLevel>> m_levels;
+    std::atomic<int> m_freezers{0};
+    std::atomic<int> m_thaws{0};
+};
+
+} // namespace qd::zero

@@ -1,0 +1,63 @@
+#include "qd/zero/meta/Enum.hpp"
+
+#include "qd/zero/testing/FailureInjection.hpp"
+
+#include <stdexcept>
+
+namespace qd::zero::meta {
+
+void EnumImpl::setUnderlyingType(Type const& type)
+{
+    testing::failurePoint("Enum::setUnderlyingType");
+    m_underlyingType = type;
+}
+
+EnumLiteral EnumImpl::findLiteral(std::u16string_view name) const
+{
+    auto found = m_literals.find(name);
+    return found == m_literals.end() ? EnumLiteral() : found->second;
+}
+
+EnumLiteral EnumImpl::findLiteralByValue(std::int32_t value) const
+{
+    for (auto const& [name, literal] : m_literals) {
+        if (literal->getValue() == value) {
+            return literal;
+        }
+    }
+    return {};
+}
+
+void EnumImpl::doDestroy(bool, bool)
+{
+    for (auto const& [name, literal] : LiteralMap(m_literals)) {
+        literal->destroy();
+    }
+}
+
+void EnumImpl::basicDisassociateAll()
+{
+    m_underlyingType.reset();
+    m_literals.clear();
+}
+
+void EnumLiteralImpl::setParentEnum(Enum const& owner)
+{
+    testing::failurePoint("EnumLiteral::setParentEnum");
+    if (owner.getImpl() == m_parent) {
+        return;
+    }
+    if (owner.getImpl() && owner->m_literals.contains(m_name)) {
+        throw std::invalid_argument("an enumeration already has a literal of this name");
+    }
+    EnumLiteral self(this);
+    if (m_parent) {
+        m_parent->m_literals.erase(m_name);
+    }
+    m_parent = owner.getImpl();
+    if (m_parent) {
+        m_parent->m_literals.emplace(m_name, self);
+    }
+}
+
+} // namespace qd::zero::meta

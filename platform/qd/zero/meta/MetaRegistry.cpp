@@ -1,0 +1,136 @@
+#include "qd/zero/meta/MetaRegistry.hpp"
+
+#include "qd/zero/meta/Class.hpp"
+#include "qd/zero/meta/Package.hpp"
+#include "qd/zero/meta/StandardTypes.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
+
+#include <mutex>
+#include <stdexcept>
+
+namespace qd::zero::meta {
+
+namespace {
+
+// Fixed so that stored models can name the element root class.
+constexpr char elementClassId[] = "5d4c1a7e-3f0b-4c8e-9a21-7be0c9d4f6a3";
+
+} // namespace
+
+MetaRegistry& MetaRegistry::getInstance()
+{
+    // A leaked singleton: the registry owns objects whose code lives in other
+    // libraries, which may be gone by the time static destructors would run.
+    static MetaRegistry* instance = new MetaRegistry();
+    return *instance;
+}
+
+MetaRegistry::MetaRegistry() : m_model(Model::create()), m_freezer(m_model)
+{
+    auto thawed = m_freezer.thaw();
+    auto primitive = [this](char const* name, std::u16string const& text) {
+        Type type = createMetaElement<PrimitiveTypeImpl>(m_model, generateNewUuid(), text);
+        m_typesByName.emplace(name, type);
+        return type;
+    };
+    StandardTypes::stringMeta = primitive("String", u"String");
+    StandardTypes::realMeta = primitive("Real", u"Real");
+    StandardTypes::booleanMeta = primitive("Boolean", u"Boolean");
+    StandardTypes::integerMeta = primitive("Integer", u"Integer");
+
+    m_elementClass = createMetaElement<ClassImpl>(m_model, parseUuid(elementClassId), u"ModelElement",
+                                                  u"qd.zero.ModelElement", true);
+    m_typesByName.emplace("qd::zero::ModelElement", m_elementClass);
+    m_typesByName.emplace("qd.zero.ModelElement", m_elementClass);
+}
+
+Type MetaRegistry::getType(std::string_view name) const
+{
+    testing::failurePoint("MetaRegistry::getType");
+    std::lock_guard lock(m_mutex);
+    auto found = m_typesByName.find(name);
+    if (found == m_typesByName.end() || !found->second) {
+        return {};
+    }
+    return found->second;
+}
+
+void MetaRegistry::registerType(Type const& type, CollectionCreator creator, BuilderFactory factory)
+{
+    testing::failurePoint("MetaRegistry::registerType");
+    if (type.isNull()) {
+        throw std::invalid_argument("registerType needs a type");
+    }
+    std::lock_guard lock(m_mutex);
+    m_factories[type.getImpl()] = Factories{type, creator, factory};
+}
+
+void MetaRegistry::registerTypeNames(Type const& type, std::string const& scopedName, std::string const& dottedName,
+                                     std::string const& otherName)
+{
+    testing::failurePoint("MetaRegistry::registerTypeNames");
+    if (type.isNull()) {
+        throw std::invalid_argument("registerTypeNames needs a type");
+    }
+    std::lock_guard lock(m_mutex);
+    // A later registration under a name replaces the earlier one: a library
+    // loaded again registers fresh types under the same names.
+    for (std::string const* name : {&scopedName, &dottedName, &otherName}) {
+        m_typesByName.insert_or_assign(*name, type);
+    }
+}
+
+MetaRegistry::CollectionCreator MetaRegistry::getCollectionCreator(Type const& type) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_factories.find(type.getImpl());
+    return found == m_factories.end() ? nullptr : found->second.creator;
+}
+
+MetaRegistry::BuilderFactory MetaRegistry::getBuilderFactory(Type const& type) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_factories.find(type.getImpl());
+    return found == m_factories.end() ? nullptr : found->second.builderFactory;
+}
+
+void MetaRegistry::registerRootPackage(Package const& package)
+{
+    testing::failurePoint("MetaRegistry::registerRootPackage");
+    if (!package) {
+        throw std::invalid_argument("registerRootPackage needs a live package");
+    }
+    std::lock_guard lock(m_mutex);
+    m_rootPackages.insert_or_assign(package->getUri(), package);
+}
+
+void MetaRegistry::unregisterRootPackage(std::u16string const& uri)
+{
+    testing::failurePoint("MetaRegistry::unregisterRootPackage");
+    std::lock_guard lock(m_mutex);
+    m_rootPackages.erase(uri);
+}
+
+Package MetaRegistry::getRootPackage(std::u16string_view uri) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_rootPackages.find(uri);
+    if (found == m_rootPackages.end() || !found->second) {
+        return {};
+    }
+    return found->second;
+}
+
+std::vector<Package> MetaRegistry::getRootPackages() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<Package> live;
+    for (auto const& [uri, package] : m_rootPackages) {
+        if (package) {
+            live.push_back(package);
+        }
+    }
+    return live;
+}
+
+} // namespace qd::zero::meta
