@@ -1,0 +1,7 @@
+#include "foundation/core/except/IInternalException.hpp"
+
+namespace foundation::core::except {
+
+IInternalException::~IInternalException() noexcept = default;
+
+} // namespace foundation::core::except

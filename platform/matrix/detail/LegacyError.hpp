@@ -1,0 +1,15 @@
+#pragma once
+// The host's legacy error path: reports a user error the way the host's old
+// array interface did. Whether it returns or leaves by an exception of its
+// own is the host's business, so callers must throw themselves when it returns.
+//
+// This stand-in only records the call (see matrix/testing/LegacyErrorHook.hpp)
+// and returns.
+
+#include "foundation/core/except/IUserException.hpp"
+
+namespace matrix::detail {
+
+void do_legacy_yx_error(foundation::core::except::IUserException const& error);
+
+} // namespace matrix::detail
