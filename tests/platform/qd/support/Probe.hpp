@@ -1,0 +1,58 @@
+#pragma once
+// A plain element for tests of models and transactions: it counts what the
+// framework does to it and can hold counted references to other elements, so
+// that ownership, cycles and destruction can be observed.
+
+#include "qd/zero/Model.hpp"
+#include "qd/zero/ModelElementImpl.hpp"
+
+#include <vector>
+
+namespace qd::zero::test {
+
+// What happened to the probes that share one tally.
+struct ProbeTally {
+    int deleted = 0;
+    int doDestroyCalls = 0;
+};
+
+class Probe : public ModelElementImpl {
+public:
+    Probe(ModelImpl* model, Uuid const& id, ProbeTally& tally) : ModelElementImpl(model, id), m_tally(tally) {}
+    ~Probe() override { ++m_tally.deleted; }
+
+    // Counted references: members are destroyed with the probe, peers are only referenced.
+    std::vector<ModelElement> members;
+    std::vector<ModelElement> peers;
+
+protected:
+    void doDestroy(bool, bool) override
+    {
+        ++m_tally.doDestroyCalls;
+        for (ModelElement const& member : members) {
+            member->destroy();
+        }
+    }
+
+    void basicDisassociateAll() override
+    {
+        members.clear();
+        peers.clear();
+    }
+
+private:
+    ProbeTally& m_tally;
+};
+
+// A new probe adopted by `model`.
+inline ModelElement makeProbe(Model const& model, ProbeTally& tally, Uuid const& id = generateNewUuid())
+{
+    return model->adopt(new Probe(model.getImpl(), id, tally));
+}
+
+inline Probe& probe(ModelElement const& element)
+{
+    return *static_cast<Probe*>(element.getImpl());
+}
+
+} // namespace qd::zero::test
