@@ -70,20 +70,27 @@ Model::Thawer::~Thawer()
 // ---------------------------------------------------------------- transactions
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : m_model(std::move(other.m_model)), m_depth(std::exchange(other.m_depth, 0))
+    : m_model(std::move(other.m_model)), m_depth(std::exchange(other.m_depth, 0)), m_serial(other.m_serial)
 {
 }
 
 Transaction::~Transaction()
 {
-    if (m_depth != 0) {
+    if (isOpen()) {
         m_model->endLevel(std::exchange(m_depth, 0), false);
     }
 }
 
+bool Transaction::isOpen() const noexcept
+{
+    // An outer level that ended first took this one with it, and a later level
+    // may sit at the same depth by now: only the serial tells them apart.
+    return m_depth != 0 && m_model->isLevelOpen(m_depth, m_serial);
+}
+
 void Transaction::commit(boost::optional<std::u16string> const&)
 {
-    if (m_depth == 0) {
+    if (!isOpen()) {
         throw std::logic_error("commit of a transaction that has already ended");
     }
     testing::failurePoint("Transaction::commit");
@@ -116,8 +123,15 @@ void ModelImpl::removeRef() const noexcept
 Transaction ModelImpl::beginTransaction(bool)
 {
     testing::failurePoint("Model::beginTransaction");
-    m_levels.push_back(std::make_unique<detail::TransactionLevel>());
-    return Transaction(Model(this), m_levels.size());
+    auto level = std::make_unique<detail::TransactionLevel>();
+    level->serial = ++m_levelsOpened;
+    m_levels.push_back(std::move(level));
+    return Transaction(Model(this), m_levels.size(), m_levels.back()->serial);
+}
+
+bool ModelImpl::isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept
+{
+    return depth != 0 && depth <= m_levels.size() && m_levels[depth - 1]->serial == serial;
 }
 
 void ModelImpl::endLevel(std::size_t depth, bool commit)

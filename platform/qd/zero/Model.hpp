@@ -9,6 +9,7 @@
 #include <boost/optional.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -91,14 +92,19 @@ public:
     ~Transaction();
 
     void commit(boost::optional<std::u16string> const& description = boost::none);
-    bool isOpen() const noexcept { return m_depth != 0; }
+    // False once ended: committed, abandoned, moved from, or taken down by an outer level.
+    bool isOpen() const noexcept;
 
 private:
     friend class ModelImpl;
-    Transaction(Model model, std::size_t depth) noexcept : m_model(std::move(model)), m_depth(depth) {}
+    Transaction(Model model, std::size_t depth, std::uint64_t serial) noexcept
+        : m_model(std::move(model)), m_depth(depth), m_serial(serial)
+    {
+    }
 
     Model m_model;
-    std::size_t m_depth; // 1 for the outermost level; 0 once ended
+    std::size_t m_depth;   // 1 for the outermost level; 0 once ended
+    std::uint64_t m_serial; // tells this transaction's level from a later one at the same depth
 };
 
 class ModelImpl {
@@ -138,6 +144,7 @@ private:
     friend class Model::Thawer;
     ~ModelImpl();
 
+    bool isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept;
     void endLevel(std::size_t depth, bool commit) noexcept(false);
     void abandonLevel(detail::TransactionLevel& level) noexcept;
     void forget(ModelElementImpl& element) noexcept;
@@ -145,6 +152,7 @@ private:
     mutable std::atomic<int> m_refCount{0};
     std::unordered_map<Uuid, std::vector<ModelElement>, boost::hash<Uuid>> m_index;
     std::vector<std::unique_ptr<detail::TransactionLevel>> m_levels;
+    std::uint64_t m_levelsOpened = 0;
     std::atomic<int> m_freezers{0};
     std::atomic<int> m_thaws{0};
 };

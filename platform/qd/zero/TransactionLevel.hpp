@@ -3,11 +3,13 @@
 
 #include "qd/zero/ModelElement.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace qd::zero::detail {
 
 struct TransactionLevel {
+    std::uint64_t serial = 0; // unique within the model
     std::vector<ModelElement> created;   // in creation order
     std::vector<ModelElement> destroyed; // in destruction order
 

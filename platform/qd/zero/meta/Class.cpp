@@ -43,6 +43,7 @@ void ClassImpl::doDestroy(bool, bool)
 
 void ClassImpl::basicDisassociateAll()
 {
+    TypeImpl::basicDisassociateAll();
     m_superclass.reset();
     m_properties.clear();
 }

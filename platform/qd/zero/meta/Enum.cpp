@@ -37,8 +37,15 @@ void EnumImpl::doDestroy(bool, bool)
 
 void EnumImpl::basicDisassociateAll()
 {
+    TypeImpl::basicDisassociateAll();
     m_underlyingType.reset();
     m_literals.clear();
+}
+
+void EnumLiteralImpl::basicDisassociateAll()
+{
+    // Like a type's package link: the enumeration may be freed before the literal.
+    m_parent = nullptr;
 }
 
 void EnumLiteralImpl::setParentEnum(Enum const& owner)

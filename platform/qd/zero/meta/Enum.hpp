@@ -54,6 +54,9 @@ public:
 
     boost::optional<std::u16string> publicIdentifier;
 
+protected:
+    void basicDisassociateAll() override;
+
 private:
     std::int32_t m_value;
     EnumImpl* m_parent = nullptr;

@@ -25,6 +25,13 @@ Package TypeImpl::getOwningPackage() const noexcept
     return Package(m_owningPackage);
 }
 
+void TypeImpl::basicDisassociateAll()
+{
+    // The package holds its types counted, a type its package by a plain link:
+    // when the model goes, the package may be freed while the type is still held.
+    m_owningPackage = nullptr;
+}
+
 std::u16string TypeImpl::getQualifiedName() const
 {
     std::u16string qualified = m_name;

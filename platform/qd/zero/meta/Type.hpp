@@ -19,6 +19,7 @@ public:
 
 protected:
     using NamedElementImpl::NamedElementImpl;
+    void basicDisassociateAll() override;
 
 private:
     PackageImpl* m_owningPackage = nullptr;
