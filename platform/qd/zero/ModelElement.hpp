@@ -19,6 +19,7 @@ class ModelElement {
 public:
     using Impl = ModelElementImpl;
     class Builder;
+    class Constrainables;
 
     constexpr ModelElement() noexcept = default;
     explicit ModelElement(Impl* impl) noexcept : m_impl(impl) {}
