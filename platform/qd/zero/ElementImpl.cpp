@@ -2,6 +2,8 @@
 
 namespace qd::zero {
 
+ElementImpl::InvalidationHook ElementImpl::m_callback = nullptr;
+
 void ElementImpl::removeRef() const noexcept
 {
     if (refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {

@@ -9,6 +9,8 @@
 
 namespace qd::zero {
 
+class AbstractOwnedCollection;
+
 class ElementImpl {
 public:
     // Stored into the count when destruction starts, so that references taken and
@@ -22,6 +24,12 @@ public:
 
     // Releases one reference; the last one deletes the object.
     virtual void removeRef() const noexcept;
+
+    // Called by element classes for each collection they own while they are
+    // invalidated, so that a host layer can drop what it keeps for them; null
+    // unless someone installs a hook.
+    using InvalidationHook = void (*)(ElementImpl* element, AbstractOwnedCollection* collection);
+    static InvalidationHook m_callback;
 
     Uuid const& identifier() const noexcept { return uuid; }
     bool isAlive() const noexcept { return alive; }

@@ -9,16 +9,6 @@
 
 namespace qd::zero {
 
-namespace detail {
-
-void TransactionLevel::foldInto(TransactionLevel& outer)
-{
-    outer.created.insert(outer.created.end(), created.begin(), created.end());
-    outer.destroyed.insert(outer.destroyed.end(), destroyed.begin(), destroyed.end());
-}
-
-} // namespace detail
-
 void countedAddRef(ModelImpl const* impl) noexcept
 {
     impl->addRef();
@@ -67,36 +57,6 @@ Model::Thawer::~Thawer()
     }
 }
 
-// ---------------------------------------------------------------- transactions
-
-Transaction::Transaction(Transaction&& other) noexcept
-    : m_model(std::move(other.m_model)), m_depth(std::exchange(other.m_depth, 0)), m_serial(other.m_serial)
-{
-}
-
-Transaction::~Transaction()
-{
-    if (isOpen()) {
-        m_model->endLevel(std::exchange(m_depth, 0), false);
-    }
-}
-
-bool Transaction::isOpen() const noexcept
-{
-    // An outer level that ended first took this one with it, and a later level
-    // may sit at the same depth by now: only the serial tells them apart.
-    return m_depth != 0 && m_model->isLevelOpen(m_depth, m_serial);
-}
-
-void Transaction::commit(boost::optional<std::u16string> const&)
-{
-    if (!isOpen()) {
-        throw std::logic_error("commit of a transaction that has already ended");
-    }
-    testing::failurePoint("Transaction::commit");
-    m_model->endLevel(std::exchange(m_depth, 0), true);
-}
-
 // ---------------------------------------------------------------- model
 
 ModelImpl::ModelImpl() = default;
@@ -104,12 +64,19 @@ ModelImpl::ModelImpl() = default;
 ModelImpl::~ModelImpl()
 {
     // Elements may hold counted references to each other; have them let go
-    // first so that every one of them is freed with the index below.
+    // first so that every one of them is freed with the index below. Those
+    // held elsewhere live on without a model and without a container link,
+    // which would otherwise outlive the container.
     for (auto& [id, elements] : m_index) {
         for (auto& element : elements) {
             element->basicDisassociateAll();
             element->owningModel = nullptr;
+            element->m_container = nullptr;
+            element->m_containmentProperty = meta::Property();
         }
+    }
+    for (ModelImpl* peer : m_linked) {
+        peer->m_linked.erase(this);
     }
 }
 
@@ -117,71 +84,6 @@ void ModelImpl::removeRef() const noexcept
 {
     if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         delete this;
-    }
-}
-
-Transaction ModelImpl::beginTransaction(bool)
-{
-    testing::failurePoint("Model::beginTransaction");
-    auto level = std::make_unique<detail::TransactionLevel>();
-    level->serial = ++m_levelsOpened;
-    m_levels.push_back(std::move(level));
-    return Transaction(Model(this), m_levels.size(), m_levels.back()->serial);
-}
-
-bool ModelImpl::isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept
-{
-    return depth != 0 && depth <= m_levels.size() && m_levels[depth - 1]->serial == serial;
-}
-
-void ModelImpl::endLevel(std::size_t depth, bool commit)
-{
-    // Levels end innermost first. An outer level that ends while inner ones are
-    // still open takes them with it: they are abandoned.
-    while (m_levels.size() > depth) {
-        abandonLevel(*m_levels.back());
-        m_levels.pop_back();
-    }
-    if (m_levels.size() != depth) {
-        return;
-    }
-    std::unique_ptr<detail::TransactionLevel> level = std::move(m_levels.back());
-    m_levels.pop_back();
-    if (!commit) {
-        abandonLevel(*level);
-    } else if (!m_levels.empty()) {
-        level->foldInto(*m_levels.back());
-    }
-}
-
-void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
-{
-    for (auto it = level.destroyed.rbegin(); it != level.destroyed.rend(); ++it) {
-        (*it)->alive = true;
-    }
-    for (auto it = level.created.rbegin(); it != level.created.rend(); ++it) {
-        (*it)->alive = false;
-        forget(*it->getImpl());
-    }
-    level.destroyed.clear();
-    level.created.clear();
-}
-
-void ModelImpl::forget(ModelElementImpl& element) noexcept
-{
-    auto found = m_index.find(element.uuid);
-    if (found == m_index.end()) {
-        return;
-    }
-    auto& elements = found->second;
-    auto it = std::find(elements.begin(), elements.end(), ModelElement(&element));
-    if (it != elements.end()) {
-        element.basicDisassociateAll();
-        element.owningModel = nullptr;
-        elements.erase(it);
-    }
-    if (elements.empty()) {
-        m_index.erase(found);
     }
 }
 
@@ -205,36 +107,12 @@ ModelElement ModelImpl::findElement(Uuid const& id, Model::FindBehavior behavior
 
 ModelElement ModelImpl::adopt(ModelElementImpl* fresh)
 {
-    ModelElement element(fresh); // deletes the element if anything below throws
-    if (isFrozen()) {
-        throw std::logic_error("cannot create an element in a frozen model");
+    ModelElement element(fresh);
+    if (fresh->owningModel != this) {
+        throw std::logic_error("adopt of an element constructed for another model");
     }
-    auto& slot = m_index[fresh->uuid];
-    slot.push_back(element);
-    try {
-        fresh->notifyCreated();
-    } catch (...) {
-        slot.pop_back();
-        if (slot.empty()) {
-            m_index.erase(fresh->uuid);
-        }
-        throw;
-    }
+    fresh->notifyCreated();
     return element;
-}
-
-void ModelImpl::recordCreated(ModelElementImpl& element)
-{
-    if (!m_levels.empty()) {
-        m_levels.back()->created.emplace_back(&element);
-    }
-}
-
-void ModelImpl::recordDestroyed(ModelElementImpl& element)
-{
-    if (!m_levels.empty()) {
-        m_levels.back()->destroyed.emplace_back(&element);
-    }
 }
 
 std::size_t ModelImpl::elementCount() const noexcept
@@ -244,6 +122,110 @@ std::size_t ModelImpl::elementCount() const noexcept
         count += elements.size();
     }
     return count;
+}
+
+// ---------------------------------------------------------------- element side
+
+void ModelImpl::registerElement(ModelElementImpl& element)
+{
+    testing::failurePoint("Model::registerElement");
+    if (isFrozen()) {
+        throw std::logic_error("cannot create an element in a frozen model");
+    }
+    auto [slot, inserted] = m_index.try_emplace(element.uuid);
+    try {
+        // Room first: once the element is counted by the index, taking it out
+        // again must not be needed.
+        slot->second.reserve(slot->second.size() + 1);
+        if (!m_levels.empty()) {
+            m_levels.back()->created.reserve(m_levels.back()->created.size() + 1);
+        }
+    } catch (...) {
+        if (slot->second.empty()) {
+            m_index.erase(slot);
+        }
+        throw;
+    }
+    slot->second.emplace_back(&element);
+    if (!m_levels.empty()) {
+        // Made inside a transaction: abandoning it takes the element away again.
+        m_levels.back()->created.push_back({ModelElement(&element), false});
+    }
+}
+
+void ModelImpl::recordCreated(ModelElementImpl& element)
+{
+    if (m_levels.empty()) {
+        return;
+    }
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
+        if (detail::TransactionLevel::Birth* birth = (*level)->findBirth(element)) {
+            birth->notified = true;
+            return;
+        }
+    }
+    // Made outside, reported inside: the report belongs to this transaction.
+    m_levels.back()->created.push_back({ModelElement(&element), true});
+}
+
+void ModelImpl::recordDestroyed(ModelElementImpl& element)
+{
+    if (!m_levels.empty()) {
+        m_levels.back()->destroyed.emplace_back(&element);
+    }
+}
+
+void ModelImpl::recordModifying(ModelElementImpl& element, std::uint64_t index)
+{
+    // Every open level keeps the value as it was when that level first saw it
+    // change; a failure part-way leaves only snapshots of unchanged values.
+    for (auto& level : m_levels) {
+        ModelElementImpl::Storage& storage = level->storageFor(element);
+        if (index >= storage.bits.size()) {
+            storage.bits.resize(index + 1);
+        }
+        if (!storage.bits.test(index)) {
+            element.copyValue(&storage, index);
+            storage.bits.set(index);
+        }
+    }
+}
+
+void ModelImpl::recordContainerChanging(ModelElementImpl& element)
+{
+    for (auto& level : m_levels) {
+        ModelElementImpl::Storage& storage = level->storageFor(element);
+        if (!storage.containerRecorded) {
+            storage.setOldContainer(element.m_container, element.m_containmentProperty);
+            storage.containerRecorded = true;
+        }
+    }
+}
+
+void ModelImpl::purge(ModelElementImpl const& element) noexcept
+{
+    auto found = m_index.find(element.uuid);
+    if (found != m_index.end()) {
+        std::erase_if(found->second, [&](ModelElement const& e) { return e.getImpl() == &element; });
+        if (found->second.empty()) {
+            m_index.erase(found);
+        }
+    }
+    for (auto& level : m_levels) {
+        level->purge(element);
+    }
+}
+
+void ModelImpl::forget(ModelElementImpl& element) noexcept
+{
+    // The index may hold the last reference: the element is freed when this
+    // handle goes, once it no longer belongs to the model.
+    ModelElement keep(&element);
+    element.basicDisassociateAll();
+    purge(element);
+    element.owningModel = nullptr;
+    element.m_container = nullptr;
+    element.m_containmentProperty = meta::Property();
 }
 
 } // namespace qd::zero

@@ -3,6 +3,7 @@
 
 #include "qd/zero/CountedPtr.hpp"
 #include "qd/zero/ModelElement.hpp"
+#include "qd/zero/ProxyId.hpp"
 #include "qd/zero/Uuid.hpp"
 
 #include <boost/container_hash/hash.hpp>
@@ -10,15 +11,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace qd::zero {
 
 class ModelImpl;
 class Transaction;
+struct ChangeReport;
 
 namespace detail {
 struct TransactionLevel;
@@ -109,6 +114,9 @@ private:
 
 class ModelImpl {
 public:
+    // Receives the report of every outermost commit (ChangeReport.hpp).
+    using CommitObserver = std::function<void(std::shared_ptr<ChangeReport const> const& report)>;
+
     ModelImpl();
     ModelImpl(ModelImpl const&) = delete;
     ModelImpl& operator=(ModelImpl const&) = delete;
@@ -116,45 +124,96 @@ public:
     void addRef() const noexcept { m_refCount.fetch_add(1, std::memory_order_relaxed); }
     void removeRef() const noexcept;
 
+    // ---- transactions -------------------------------------------------------
     // Opens a transaction, nested inside any that is open.
     [[nodiscard]] Transaction beginTransaction(bool undoable = true);
     bool isInTransaction() const noexcept { return !m_levels.empty(); }
     std::size_t transactionDepth() const noexcept { return m_levels.size(); }
+    // True while an abandoned level is being undone; notifications are ignored then.
+    bool isRollingBack() const noexcept { return m_rollbacks > 0; }
+    // Change records held by the open levels, one per element and level.
+    std::size_t storageCount() const noexcept;
+    // Replaces the observer of outermost commits; an empty one removes it. It
+    // runs before the commit completes: should it throw, the commit fails and
+    // the transaction stays open.
+    void setCommitObserver(CommitObserver observer) { m_commitObserver = std::move(observer); }
 
+    // ---- elements -----------------------------------------------------------
     // The element with this identifier: the live one when there is one, else
     // (with IncludeDestroyed) the destroyed one indexed last; empty when none.
     ModelElement findElement(Uuid const& id, Model::FindBehavior behavior = Model::FindBehavior::LiveOnly) const;
 
-    // Takes ownership of a newly constructed element: indexes it and reports it
-    // created. A frozen model refuses, and the element is deleted.
+    // A counted handle to an element just constructed in this model, reported
+    // created. Construction has already indexed the element (and a frozen
+    // model has refused it there); this only adds the report.
     ModelElement adopt(ModelElementImpl* fresh);
-
-    // Called by elements; record into the innermost open transaction.
-    void recordCreated(ModelElementImpl& element);
-    void recordDestroyed(ModelElementImpl& element);
 
     bool isFrozen() const noexcept { return m_freezers > 0 && m_thaws.load() == 0; }
 
     // Number of indexed elements, destroyed ones included.
     std::size_t elementCount() const noexcept;
 
+    // ---- other models -------------------------------------------------------
+    // Lets elements of the two models reference each other; symmetric, and
+    // undone when either model goes.
+    void linkModel(Model const& other);
+    bool isLinkedTo(ModelImpl const* other) const noexcept;
+
+    // ---- proxies ------------------------------------------------------------
+    // What a proxy standing for `id` resolves to from this model, possibly an
+    // element of a linked model; an empty target makes it resolve to nothing.
+    // The target remembers `id` as its persistent proxy identity.
+    void setProxyTarget(ProxyId const& id, ModelElement const& target);
+    // The element `proxy` stands for, as seen from `from`: the target set for
+    // its identity, else the proxy itself. A handle that is no proxy comes back as it is.
+    ModelElement resolveProxy(ModelElementImpl const& from, ModelElement const& proxy);
+    // The same answer, taken only from what the model already holds; never fails.
+    ModelElement peekResolveProxy(ModelElementImpl const& from, ModelElement const& proxy) const noexcept;
+    // How often each was asked, since the model was made.
+    std::size_t resolveProxyCalls() const noexcept { return m_resolveCalls; }
+    std::size_t peekResolveProxyCalls() const noexcept { return m_peekCalls; }
+
+    // Read by element classes: above zero, collections leave their proxies unresolved.
+    int proxyResolutionSuspended = 0;
+
 private:
     friend class Transaction;
     friend class Model::Freezer;
     friend class Model::Thawer;
+    friend class ModelElementImpl;
     ~ModelImpl();
 
+    // Element side (ModelElementImpl).
+    void registerElement(ModelElementImpl& element);
+    void recordCreated(ModelElementImpl& element);
+    void recordDestroyed(ModelElementImpl& element);
+    void recordModifying(ModelElementImpl& element, std::uint64_t index);
+    void recordContainerChanging(ModelElementImpl& element);
+    void purge(ModelElementImpl const& element) noexcept;
+
+    // Transaction side (Transaction.cpp).
     bool isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept;
     void endLevel(std::size_t depth, bool commit) noexcept(false);
+    void commitOutermost(detail::TransactionLevel& level);
     void abandonLevel(detail::TransactionLevel& level) noexcept;
+    // Takes the element out of the model: index and open levels.
     void forget(ModelElementImpl& element) noexcept;
 
     mutable std::atomic<int> m_refCount{0};
     std::unordered_map<Uuid, std::vector<ModelElement>, boost::hash<Uuid>> m_index;
     std::vector<std::unique_ptr<detail::TransactionLevel>> m_levels;
     std::uint64_t m_levelsOpened = 0;
+    int m_rollbacks = 0;
+    CommitObserver m_commitObserver;
     std::atomic<int> m_freezers{0};
     std::atomic<int> m_thaws{0};
+    // Raw: each model takes itself off its peers' sets when it goes.
+    std::unordered_set<ModelImpl*> m_linked;
+    // Few, and set by tests: searched in order.
+    std::vector<std::pair<ProxyId, ModelElement>> m_proxyTargets;
+    ModelElement const* findProxyTarget(ModelElement const& proxy) const noexcept;
+    std::size_t m_resolveCalls = 0;
+    mutable std::size_t m_peekCalls = 0;
 };
 
 } // namespace qd::zero

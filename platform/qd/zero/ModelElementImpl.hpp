@@ -1,47 +1,195 @@
 #pragma once
 // The implementation object every element derives from: model membership,
-// notifications and destruction.
+// proxies, containment, change notification, reflection and destruction.
+//
+// Element classes override the virtual operations for their own properties
+// and hand anything else to the defaults here.
 
+#include "qd/zero/Builder.hpp"
 #include "qd/zero/ElementImpl.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElement.hpp"
+#include "qd/zero/ProxyId.hpp"
+#include "qd/zero/Value.hpp"
+#include "qd/zero/meta/Handles.hpp"
+
+#include <boost/dynamic_bitset.hpp>
+#include <boost/optional.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace qd::zero {
 
-namespace meta {
-class Class;
-}
-
 class ModelElementImpl : public ElementImpl {
 public:
-    // A counted handle of the model the element belongs to; empty once the model is gone.
-    Model getModel() const noexcept { return Model(owningModel); }
+    class Storage;
+    class Changes;
 
+    // Reflective calls carry a tag; these two, compared by address, ask not to
+    // resolve proxies. Any other tag is an ordinary call.
+    struct ReflectionPrivateTag {
+        static ReflectionPrivateTag const IN_MEMORY_ONLY;
+        static ReflectionPrivateTag const NO_PROXY_RESOLVE;
+        static ReflectionPrivateTag const PUBLIC_ACCESS;
+    };
+
+    static constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
+
+    // ---- model and identity -------------------------------------------------
+    // A counted handle of the element's model; empty once the model is gone.
+    virtual Model getModel() const;
     virtual meta::Class getMetaClass() const;
 
-    // Destroys the element in a transaction of its own; nothing happens to an
-    // element that is already destroyed.
-    void destroy();
+    bool isProxy() const noexcept { return m_proxyId.has_value(); }
+    // The identity a proxy stands for; absent for an element that is no proxy.
+    boost::optional<ProxyId> const& getProxyId() const noexcept { return m_proxyId; }
+    // The identity under which a resolved element was referenced while
+    // unresolved; a proxy answers its own. An element never referenced so gets
+    // one made from its identifier when `create` is set, and keeps it.
+    boost::optional<ProxyId> getPersistentProxyId(bool create) const;
 
+    // ---- notifications ------------------------------------------------------
+    // Snapshots property `index` into every open transaction level before it
+    // changes. Ignored while a transaction is undone and outside transactions.
+    void notifyModifying(std::uint64_t index);
     // Reports the element as new to the model's open transaction.
     void notifyCreated();
+    // Reports the element as destroyed to the model's open transaction.
     virtual void notifyDestroying();
+
+    // ---- destruction --------------------------------------------------------
+    // Destroys the element in a transaction of its own: leaves its container,
+    // drops incoming references (unless a proxy), takes down what it owns,
+    // invalidates, notifies and marks itself dead. A dead element is left alone.
+    void destroy();
+    // Destroys the element as part of its container's destruction, in a
+    // transaction of its own like `destroy`; `keepContainer` leaves the
+    // container link alone (the container is clearing itself).
+    void destroyRecursively(bool recursive, bool keepContainer, bool keepProxies);
+
+    // Raises "CannotCreateCrossModelAssociation" unless `target` may be
+    // referenced from this element's model through `property`: a null target,
+    // one of the same model, a proxy and one of a linked model are allowed.
+    void checkCompatibleModel(ModelElementImpl const* target, meta::Property const& property) const;
+
+    // ---- containment --------------------------------------------------------
+    ModelElementImpl* getContainer() const noexcept { return m_container; }
+    meta::Property const& getContainmentProperty() const noexcept { return m_containmentProperty; }
+    // Records the container without telling anyone; a null container detaches.
+    void basicSetContainer(ModelElementImpl* container, meta::Property const& property, std::size_t index);
+
+    // ---- reflection (defaults for properties the class does not own) -------
+    // No value, an Empty Value, a refusal (std::invalid_argument), no property.
+    virtual bool hasPropertyValue(meta::Property const& property, ReflectionPrivateTag const& tag) const;
+    virtual Value getPropertyValue(meta::Property const& property, ReflectionPrivateTag const& tag) const;
+    virtual void setPropertyValue(meta::Property const& property, Value const& value, ReflectionPrivateTag const& tag);
+    virtual meta::Property getPropertyByIndex(std::uint64_t index) const;
+
+    // ---- other ends (the defaults hold nothing, so they do nothing) ---------
+    virtual void inverseAdd(ModelElement const& element, meta::Property const& property);
+    virtual void inverseRemove(ModelElement const& element, meta::Property const& property);
+    virtual bool inverseContainsProxyTo(ModelElement const& element, meta::Property const& property) const;
+    virtual void disassociateIncoming();
+    virtual void convertReferencesToProxies(bool keep, boost::optional<ProxyId> const& id);
+    // Drops every reference the element holds, with no notification; also run
+    // when the model goes away, so that reference cycles do not outlive it.
+    virtual void basicDisassociateAll();
+
+    // ---- change storage -----------------------------------------------------
+    // Owning pointers; the defaults know no property of their own.
+    virtual Changes* createChanges() const;
+    virtual Storage* createStorage() const;
+    // Copies property `index` into `storage`; the default keeps nothing.
+    virtual void copyValue(Storage* storage, std::uint64_t index) const;
+    // Undoes the element's changes from `storage`; the default restores the container.
+    virtual void copyStateFromStorage(Storage* storage);
+
+    virtual void aboutToDestroy() {}
+    virtual void didCreate() {}
 
     // The model, raw: the model owns its elements, not the other way round.
     ModelImpl* owningModel;
 
+    // ---- framework-side construction ---------------------------------------
+    // Turns the element into a proxy standing for `id`.
+    void makeProxy(ProxyId const& id) { m_proxyId = id; }
+    void setPersistentProxyId(boost::optional<ProxyId> id) { m_persistentProxyId = std::move(id); }
+
 protected:
-    ModelElementImpl(ModelImpl* model, Uuid const& id) noexcept : ElementImpl(id), owningModel(model) {}
+    // Both register the element in its model's index; a frozen model refuses.
+    ModelElementImpl(ModelImpl* model, Uuid const& id);
+    // For an element made by a builder: the builder's model, and the builder's
+    // orchestrator (if any) learns which element it made.
+    ModelElementImpl(ModelElement::Builder const& builder, Uuid const& id);
+    // Leaves no trace in the model: a constructor that fails after the element
+    // was indexed, recorded or snapshotted runs this too.
     ~ModelElementImpl() override;
 
-    // The class-specific part of destruction: take down what the element owns.
+    // The class's part of destruction: take down what the element owns.
     virtual void doDestroy(bool recursive, bool keepProxies);
+    // Called once the element is taken down, before it is reported destroyed.
+    virtual void invalidate();
 
-    // Drops every reference the element holds to other elements; called when
-    // the model goes away, so that reference cycles do not outlive it.
-    virtual void basicDisassociateAll();
-
+private:
     friend class ModelImpl;
+    friend class ModelElement::Builder::Orchestrator;
+
+    // Snapshots the container link into every open level before it changes.
+    void notifyContainerChanging();
+
+    ModelElementImpl* m_container = nullptr;
+    meta::Property m_containmentProperty;
+    boost::optional<ProxyId> m_proxyId;
+    mutable boost::optional<ProxyId> m_persistentProxyId;
+    // The orchestrator that recorded the element while it is being built, so
+    // that a construction that fails can take itself off its record.
+    ModelElement::Builder::Orchestrator* m_orchestrator = nullptr;
+};
+
+// The framework's change record of one element within one transaction level:
+// which properties changed (bit i for property index i) and the old container.
+// Element classes derive it to keep the old values themselves.
+class ModelElementImpl::Storage {
+public:
+    Storage(Uuid const& id, Model const& model, meta::Class const& metaClass, std::size_t bitCount);
+    Storage(Storage const&) = delete;
+    Storage& operator=(Storage const&) = delete;
+    virtual ~Storage();
+
+    // Records the container the element had before its first container change.
+    virtual void setOldContainer(ModelElementImpl* container, meta::Property const& property);
+    // Clears the record of everything that ended where it started; the
+    // default checks the container.
+    virtual void revertUnchanged(ModelElementImpl& element);
+    // The old value of `property`; the default has none (an Empty Value).
+    virtual Value getOldValue(meta::Property const& property, ReflectionPrivateTag const& tag) const;
+
+    // Whether anything is still recorded as changed.
+    bool hasChanges() const noexcept { return bits.any() || containerRecorded; }
+
+    Uuid id;
+    Model model;
+    meta::Class metaClass;
+    boost::dynamic_bitset<unsigned long> bits;
+    bool containerRecorded = false;
+    ModelElement oldContainer;
+    meta::Property oldContainmentProperty;
+};
+
+// A summary of an element's changes: its identity, class and property count.
+class ModelElementImpl::Changes {
+public:
+    Changes(Uuid const& id, Model const& model, meta::Class const& metaClass, std::size_t propertyCount);
+    Changes(Changes const&) = delete;
+    Changes& operator=(Changes const&) = delete;
+    virtual ~Changes();
+
+    Uuid id;
+    Model model;
+    meta::Class metaClass;
+    std::size_t propertyCount;
 };
 
 } // namespace qd::zero

@@ -79,8 +79,11 @@ TEST_F(ElementLifetimeTest, AFrozenModelRefusesANewElementAndFreesIt)
 {
     {
         Model::Freezer freezer(*model);
+        int const freed = Probe::freed;
         EXPECT_THROW(makeProbe(*model, tally), std::logic_error);
-        EXPECT_EQ(tally.deleted, 1);
+        // Refused by the framework part, before the probe itself was built.
+        EXPECT_EQ(Probe::freed, freed + 1);
+        EXPECT_EQ(tally.deleted, 0);
         EXPECT_EQ((*model)->elementCount(), 0u);
     }
     EXPECT_TRUE(makeProbe(*model, tally)) << "the freeze ends with its freezer";

@@ -24,12 +24,14 @@ protected:
     std::u16string m_name;
 };
 
-// Constructs a meta element and hands it to its model; throws when the model is frozen.
+// Constructs a meta element in `model` and reports it created; throws when the
+// model is frozen (the element is then freed again).
 template <class Impl, class... Args>
 typename Impl::Handle createMetaElement(Model const& model, Uuid const& id, Args&&... args)
 {
-    ModelElement adopted = model->adopt(new Impl(model.getImpl(), id, std::forward<Args>(args)...));
-    return typename Impl::Handle(static_cast<Impl*>(adopted.getImpl()));
+    typename Impl::Handle element(new Impl(model.getImpl(), id, std::forward<Args>(args)...));
+    element->notifyCreated();
+    return element;
 }
 
 } // namespace qd::zero::meta

@@ -21,6 +21,14 @@ public:
     Probe(ModelImpl* model, Uuid const& id, ProbeTally& tally) : ModelElementImpl(model, id), m_tally(tally) {}
     ~Probe() override { ++m_tally.deleted; }
 
+    // Counts the probes whose memory went back, also those whose construction failed.
+    static inline int freed = 0;
+    static void operator delete(void* p) noexcept
+    {
+        ++freed;
+        ::operator delete(p);
+    }
+
     // Counted references: members are destroyed with the probe, peers are only referenced.
     std::vector<ModelElement> members;
     std::vector<ModelElement> peers;
@@ -44,10 +52,12 @@ private:
     ProbeTally& m_tally;
 };
 
-// A new probe adopted by `model`.
+// A new probe of `model`, reported created.
 inline ModelElement makeProbe(Model const& model, ProbeTally& tally, Uuid const& id = generateNewUuid())
 {
-    return model->adopt(new Probe(model.getImpl(), id, tally));
+    ModelElement element(new Probe(model.getImpl(), id, tally));
+    element->notifyCreated();
+    return element;
 }
 
 inline Probe& probe(ModelElement const& element)

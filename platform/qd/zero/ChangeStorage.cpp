@@ -1,0 +1,43 @@
+#include "qd/zero/ModelElementImpl.hpp"
+
+namespace qd::zero {
+
+ModelElementImpl::Storage::Storage(Uuid const& id, Model const& model, meta::Class const& metaClass,
+                                   std::size_t bitCount)
+    : id(id), model(model), metaClass(metaClass), bits(bitCount)
+{
+}
+
+ModelElementImpl::Storage::~Storage() = default;
+
+void ModelElementImpl::Storage::setOldContainer(ModelElementImpl* container, meta::Property const& property)
+{
+    oldContainer = ModelElement(container);
+    oldContainmentProperty = property;
+    containerRecorded = true;
+}
+
+void ModelElementImpl::Storage::revertUnchanged(ModelElementImpl& element)
+{
+    if (containerRecorded && oldContainer.getImpl() == element.getContainer()
+        && oldContainmentProperty == element.getContainmentProperty()) {
+        containerRecorded = false;
+        oldContainer.reset();
+        oldContainmentProperty = meta::Property();
+    }
+}
+
+Value ModelElementImpl::Storage::getOldValue(meta::Property const&, ReflectionPrivateTag const&) const
+{
+    return Value();
+}
+
+ModelElementImpl::Changes::Changes(Uuid const& id, Model const& model, meta::Class const& metaClass,
+                                   std::size_t propertyCount)
+    : id(id), model(model), metaClass(metaClass), propertyCount(propertyCount)
+{
+}
+
+ModelElementImpl::Changes::~Changes() = default;
+
+} // namespace qd::zero
