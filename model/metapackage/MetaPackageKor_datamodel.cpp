@@ -88,10 +88,19 @@ void MetaPackageKor_datamodel::initialize()
     ModelElement stale = model->findElement(rootPackageId(), Model::FindBehavior::IncludeDestroyed);
     if (stale && stale->alive) {
         meta::Package oldRoot = handleCast<meta::Package>(stale);
-        Transaction removal = model->beginTransaction(true);
-        unregisterRootPackage(oldRoot ? oldRoot->getUri() : std::u16string());
-        stale->destroy();
-        removal.commit();
+        try {
+            Transaction removal = model->beginTransaction(true);
+            unregisterRootPackage(oldRoot ? oldRoot->getUri() : std::u16string());
+            stale->destroy();
+            removal.commit();
+        } catch (...) {
+            // The abandoned removal has brought the old root back to life;
+            // its registration, which no transaction undoes, comes back too.
+            if (oldRoot && oldRoot->alive) {
+                registerRootPackage(oldRoot);
+            }
+            throw;
+        }
     }
 
     Transaction build = model->beginTransaction(true);
