@@ -1,0 +1,97 @@
+#pragma once
+// Change tracking: the framework snapshots each property of an element once
+// before its first change in a transaction (copyValue), drops the changes that
+// ended where they started (revertUnchanged), reports the old values
+// (getOldValue) and undoes (copyStateFromStorage). The storage is the class's
+// own Impl::Storage, one field per property in field order; its bit i stands
+// for property index i.
+
+#include "model/pattern/PropertyList.hpp"
+
+#include "qd/zero/ModelElementImpl.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vel::pattern {
+
+using FrameworkStorage = qd::zero::ModelElementImpl::Storage;
+
+inline bool isMarked(FrameworkStorage const& storage, std::size_t index) noexcept
+{
+    return index < storage.bits.size() && storage.bits.test(index);
+}
+
+template <class List, class ImplT>
+qd::zero::ModelElementImpl::Changes* createChanges(ImplT const& impl)
+{
+    return new qd::zero::ModelElementImpl::Changes(impl.identifier(), impl.getModel(), impl.getMetaClass(),
+                                                   List::size);
+}
+
+template <class List, class ImplT>
+FrameworkStorage* createStorage(ImplT const& impl)
+{
+    return new typename ImplT::Storage(impl.identifier(), impl.getModel(), impl.getMetaClass(), List::size + 1);
+}
+
+template <class List, class ImplT>
+void copyValue(ImplT const& impl, FrameworkStorage* storage, std::uint64_t index)
+{
+    bool const own = List::forIndex(index, [&](auto p) {
+        decltype(p)::type::snapshot(impl, static_cast<typename ImplT::Storage&>(*storage));
+        return true;
+    });
+    if (!own) {
+        impl.qd::zero::ModelElementImpl::copyValue(storage, index);
+    }
+}
+
+// The undo: every own property marked in the storage gets its old value back,
+// with no notification; then the framework's part.
+template <class List, class ImplT>
+void copyStateFromStorage(ImplT& impl, FrameworkStorage* storage)
+{
+    auto const& own = static_cast<typename ImplT::Storage const&>(*storage);
+    List::forEach([&](auto p) {
+        using P = typename decltype(p)::type;
+        if (isMarked(own, P::index)) {
+            P::restore(impl, own);
+        }
+    });
+    impl.qd::zero::ModelElementImpl::copyStateFromStorage(storage);
+}
+
+// Unmarks every own property whose old value equals the current one by its
+// kind's rule, in field order; then the framework's part.
+template <class List, class StorageT, class ImplT>
+void revertUnchanged(StorageT& storage, ImplT& impl)
+{
+    List::forEach([&](auto p) {
+        using P = typename decltype(p)::type;
+        if (isMarked(storage, P::index) && P::unchanged(impl, storage)) {
+            storage.bits.reset(P::index);
+        }
+    });
+    storage.FrameworkStorage::revertUnchanged(impl);
+}
+
+// The snapshot of a marked own property; the framework answers for the rest.
+// The tag is not consulted for own properties.
+template <class List, class StorageT>
+qd::zero::Value getOldValue(StorageT const& storage, qd::zero::meta::Property const& property,
+                            qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag)
+{
+    qd::zero::Value answer;
+    bool const own = List::forProperty(property, [&](auto p) {
+        using P = typename decltype(p)::type;
+        if (!isMarked(storage, P::index)) {
+            return false;
+        }
+        answer = P::oldValue(storage);
+        return true;
+    });
+    return own ? answer : storage.FrameworkStorage::getOldValue(property, tag);
+}
+
+} // namespace vel::pattern

@@ -1,0 +1,83 @@
+#pragma once
+// A class's own properties as a compile-time list of descriptors in field
+// order, and the three ways the shared operations walk it.
+//
+// A descriptor (ValueProperty, SingleReference; the collection kinds join
+// later) carries `index` (the 1-based property index), `meta()` (the property
+// handle) and `buildPhase`, and answers for its kind whichever of these it
+// handles; the loops ask a descriptor only for what it has, and hand the
+// rest to the framework:
+//
+//   has(impl)  read(impl, tag)  write(impl, value, tag)
+//   snapshot(impl, storage)  restore(impl, storage)  unchanged(impl, storage)  oldValue(storage)
+//   take(builderImpl, value)  takeChild(builderImpl, child)  build(impl, builderImpl)  cascade(impl, builderImpl)
+//   inverseAdd(impl, element)  inverseRemove(impl, element)  inverseContainsProxyTo(impl, element)
+//   disassociateIncoming(impl)  basicDisassociate(impl)  dropForProxies(impl)
+//
+// Adding a kind of property is adding a descriptor with these members.
+
+#include "model/metapackage/MetaPackageKor_datamodel.hpp"
+
+#include "qd/zero/meta/Handles.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace vel::pattern {
+
+// The order in which the constructor from a builder fills the fields.
+enum class BuildPhase {
+    Values,           // value properties, from the builder's getters
+    SingleReferences, // through their public setters, in index order
+    ReferenceLists,
+    IntegerList,
+};
+
+// A handle member of the metamodel package, for example &MetaPackageKor_datamodel::m_Actor_type.
+template <auto Member>
+auto const& metaHandle()
+{
+    return MetaPackageKor_datamodel::getInstance()->*Member;
+}
+
+// The class and type a pointer to data member points into.
+template <auto Member>
+struct MemberOf;
+
+template <class C, class T, T C::* Member>
+struct MemberOf<Member> {
+    using Class = C;
+    using Type = T;
+};
+
+template <class... Ps>
+struct PropertyList {
+    static constexpr std::size_t size = sizeof...(Ps);
+
+    // f(std::type_identity<P>{}) for every descriptor, in field order.
+    template <class F>
+    static void forEach(F&& f)
+    {
+        (f(std::type_identity<Ps>{}), ...);
+    }
+
+    // f(std::type_identity<P>{}) for the descriptor of `property`, matched by
+    // the identity of its meta handle. False when `property` is not an own
+    // property or f answers false (the descriptor does not handle the call).
+    template <class F>
+    static bool forProperty(qd::zero::meta::Property const& property, F&& f)
+    {
+        auto const* wanted = property.getImpl();
+        return wanted && ((Ps::meta().getImpl() == wanted && f(std::type_identity<Ps>{})) || ...);
+    }
+
+    // The same for the descriptor whose property index is `index`.
+    template <class F>
+    static bool forIndex(std::uint64_t index, F&& f)
+    {
+        return ((Ps::index == index && f(std::type_identity<Ps>{})) || ...);
+    }
+};
+
+} // namespace vel::pattern

@@ -1,0 +1,76 @@
+#include "tests/model/elements/PropertyCases.hpp"
+
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
+#include "tests/model/pattern/generated/Holder.hpp"
+
+namespace vel::test {
+
+namespace {
+
+using M = MetaPackageKor_datamodel;
+
+Value aText()
+{
+    return textValue(u"not a number");
+}
+
+Value aReal()
+{
+    return realValue(1.0);
+}
+
+// A Value of an enumeration that none of the properties has.
+Value anActorGeneratorType()
+{
+    return enumValue(package().m_ActorGeneratorTypeEnum, ActorGeneratorType::Function);
+}
+
+std::vector<PropertyCase> makeCases()
+{
+    using S = SimulationSettings;
+    using B = BehaviorType;
+    using H = Holder;
+    ElementClassCase const settings = elementClassCase<S>("SimulationSettings");
+    ElementClassCase const behaviorType = elementClassCase<B>("BehaviorType");
+    ElementClassCase const holder = elementClassCase<H>("Holder");
+    return {
+        valueCase<S, double, &S::Impl::getSynchronizationPeriod, &S::Impl::setSynchronizationPeriod,
+                  &S::Impl::BuilderImpl::doSetSynchronizationPeriod, &S::Impl::BuilderImpl::getSynchronizationPeriod>(
+            settings, "synchronizationPeriod", &M::m_SimulationSettings_synchronizationPeriod, 1, 0.0, 0.25, aText),
+        valueCase<S, double, &S::Impl::getStopTime, &S::Impl::setStopTime, &S::Impl::BuilderImpl::doSetStopTime,
+                  &S::Impl::BuilderImpl::getStopTime>(settings, "stopTime", &M::m_SimulationSettings_stopTime, 2, 0.0,
+                                                      12.5, aText),
+        valueCase<B, std::u16string, &B::Impl::getType, &B::Impl::setType, &B::Impl::BuilderImpl::doSetType,
+                  &B::Impl::BuilderImpl::getType>(behaviorType, "type", &M::m_BehaviorType_type, 1, u"",
+                                                  u"controller", aReal),
+        valueCase<B, BehaviorModelType, &B::Impl::getModelType, &B::Impl::setModelType,
+                  &B::Impl::BuilderImpl::doSetModelType, &B::Impl::BuilderImpl::getModelType>(
+            behaviorType, "modelType", &M::m_BehaviorType_modelType, 2, BehaviorModelType::Flumoria,
+            BehaviorModelType::Caskadeen, anActorGeneratorType),
+        valueCase<B, std::u16string, &B::Impl::getArtifactLocation, &B::Impl::setArtifactLocation,
+                  &B::Impl::BuilderImpl::doSetArtifactLocation, &B::Impl::BuilderImpl::getArtifactLocation>(
+            behaviorType, "artifactLocation", &M::m_BehaviorType_artifactLocation, 3, u"", u"/opt/models/a.fmu",
+            aReal),
+        valueCase<B, SimulationMode, &B::Impl::getSimulationMode, &B::Impl::setSimulationMode,
+                  &B::Impl::BuilderImpl::doSetSimulationMode, &B::Impl::BuilderImpl::getSimulationMode>(
+            behaviorType, "simulationMode", &M::m_BehaviorType_simulationMode, 4, SimulationMode::Interpreted,
+            SimulationMode::Accelerated, anActorGeneratorType),
+        valueCase<B, CoSimulationOption, &B::Impl::getCoSimulationOption, &B::Impl::setCoSimulationOption,
+                  &B::Impl::BuilderImpl::doSetCoSimulationOption, &B::Impl::BuilderImpl::getCoSimulationOption>(
+            behaviorType, "coSimulationOption", &M::m_BehaviorType_coSimulationOption, 5, CoSimulationOption::InModel,
+            CoSimulationOption::RemoteSession, anActorGeneratorType),
+        valueCase<H, bool, &H::Impl::getFlag, &H::Impl::setFlag, &H::Impl::BuilderImpl::doSetFlag,
+                  &H::Impl::BuilderImpl::getFlag>(holder, "flag", &M::m_Actor_isComposite, 2, false, true, aReal),
+    };
+}
+
+} // namespace
+
+std::vector<PropertyCase> const& valuePropertyCases()
+{
+    static std::vector<PropertyCase> const cases = makeCases();
+    return cases;
+}
+
+} // namespace vel::test

@@ -1,0 +1,126 @@
+#pragma once
+// What the tests of element classes share: a model that keeps the reports of
+// its commits, Values of each kind, proxies, and checks of raised messages.
+
+#include "model/metapackage/MetaPackageKor_datamodel.hpp"
+
+#include "foundation/core/except/IMsgIDException.hpp"
+#include "qd/zero/ChangeReport.hpp"
+#include "qd/zero/Model.hpp"
+#include "qd/zero/ModelElementImpl.hpp"
+#include "qd/zero/ProxyId.hpp"
+#include "qd/zero/Uuid.hpp"
+#include "qd/zero/Value.hpp"
+#include "qd/zero/meta/StandardTypes.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
+#include "values/value/ValueHelpers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vel::test {
+
+using qd::zero::Model;
+using qd::zero::ModelElement;
+using qd::zero::Value;
+using qd::zero::ValueFlags;
+using Tag = qd::zero::ModelElementImpl::ReflectionPrivateTag;
+
+inline MetaPackageKor_datamodel& package()
+{
+    return *MetaPackageKor_datamodel::getInstance();
+}
+
+// A fresh model whose outermost commits are kept, newest last.
+class ModelTest : public ::testing::Test {
+protected:
+    ModelTest()
+    {
+        model->setCommitObserver([this](std::shared_ptr<qd::zero::ChangeReport const> const& report) {
+            reports.push_back(report);
+        });
+    }
+    ~ModelTest() override { qd::zero::testing::clearInjectedFailures(); }
+
+    qd::zero::ChangeReport const& lastReport() const { return *reports.back(); }
+
+    // The last commit's change record of `element`, or null.
+    qd::zero::ChangeReport::Change const* lastChangeOf(ModelElement const& element) const
+    {
+        return reports.empty() ? nullptr : reports.back()->find(element);
+    }
+
+    Model model = Model::create();
+    std::vector<std::shared_ptr<qd::zero::ChangeReport const>> reports;
+};
+
+// How many transactions were opened so far in the process.
+inline int transactionsOpened()
+{
+    return qd::zero::testing::callCount("Model::beginTransaction");
+}
+
+// Runs `action` and expects it to raise the catalogued message `key` of "qd0:messages".
+template <class Action>
+void expectMessage(std::string const& key, Action&& action)
+{
+    try {
+        action();
+        ADD_FAILURE() << "nothing was raised; expected " << key;
+    } catch (foundation::core::except::IMsgIDException const& raised) {
+        EXPECT_EQ(raised.GetID(), "qd0:messages:" + key);
+    }
+}
+
+inline Value realValue(double value)
+{
+    return Value(qd::zero::meta::StandardTypes::real(), value, ValueFlags::Single);
+}
+
+inline Value textValue(std::u16string value)
+{
+    return Value(qd::zero::meta::StandardTypes::string(), std::move(value), ValueFlags::Single);
+}
+
+inline Value booleanValue(bool value)
+{
+    return Value(qd::zero::meta::StandardTypes::boolean(), value, ValueFlags::Single);
+}
+
+template <class E>
+Value enumValue(qd::zero::meta::Enum const& type, E value)
+{
+    return Value(type, value, ValueFlags::Single);
+}
+
+// A Single Value of `type` that holds no payload.
+inline Value valueWithoutPayload(qd::zero::meta::Type const& type)
+{
+    Value value;
+    value.type = type;
+    value.flags = ValueFlags::Single;
+    return value;
+}
+
+// Turns a live element into a proxy standing for a fresh identity, and returns that identity.
+inline qd::zero::ProxyId makeProxy(ModelElement const& element)
+{
+    static int next = 0;
+    qd::zero::ProxyId id;
+    id.first = u"proxy";
+    id.second = std::u16string(u"#") + static_cast<char16_t>(u'a' + (next++ % 26));
+    id.second += std::u16string(1, static_cast<char16_t>(u'0' + next / 26));
+    element->makeProxy(id);
+    return id;
+}
+
+inline boost::uuids::uuid newId()
+{
+    return qd::zero::generateNewUuid();
+}
+
+} // namespace vel::test
