@@ -31,9 +31,9 @@ std::vector<PropertyCase> makeCases()
     using S = SimulationSettings;
     using B = BehaviorType;
     using H = Holder;
-    ElementClassCase const settings = elementClassCase<S>("SimulationSettings");
-    ElementClassCase const behaviorType = elementClassCase<B>("BehaviorType");
-    ElementClassCase const holder = elementClassCase<H>("Holder");
+    ElementClassCase const& settings = elementClassCases()[0];
+    ElementClassCase const& behaviorType = elementClassCases()[1];
+    ElementClassCase const& holder = elementClassCases()[2];
     return {
         valueCase<S, double, &S::Impl::getSynchronizationPeriod, &S::Impl::setSynchronizationPeriod,
                   &S::Impl::BuilderImpl::doSetSynchronizationPeriod, &S::Impl::BuilderImpl::getSynchronizationPeriod>(
@@ -66,6 +66,25 @@ std::vector<PropertyCase> makeCases()
 }
 
 } // namespace
+
+std::vector<ElementClassCase> const& elementClassCases()
+{
+    static std::vector<ElementClassCase> const cases{elementClassCase<SimulationSettings>("SimulationSettings"),
+                                                     elementClassCase<BehaviorType>("BehaviorType"),
+                                                     elementClassCase<Holder>("Holder")};
+    return cases;
+}
+
+std::vector<PropertyCase> valuePropertyCasesOf(ElementClassCase const& element)
+{
+    std::vector<PropertyCase> rows;
+    for (PropertyCase const& row : valuePropertyCases()) {
+        if (row.element.name == element.name) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
 
 std::vector<PropertyCase> const& valuePropertyCases()
 {

@@ -90,4 +90,15 @@ PropertyCase valueCase(ElementClassCase const& element, char const* name, Proper
 // boolean yet).
 std::vector<PropertyCase> const& valuePropertyCases();
 
+// SimulationSettings, BehaviorType and Holder.
+std::vector<ElementClassCase> const& elementClassCases();
+
+// The rows of one class.
+std::vector<PropertyCase> valuePropertyCasesOf(ElementClassCase const& element);
+
+inline void PrintTo(ElementClassCase const& element, std::ostream* out)
+{
+    *out << element.name;
+}
+
 } // namespace vel::test

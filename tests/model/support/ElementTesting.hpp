@@ -40,6 +40,7 @@ class ModelTest : public ::testing::Test {
 protected:
     ModelTest()
     {
+        package(); // built before anything is counted: building it opens transactions of its own
         model->setCommitObserver([this](std::shared_ptr<qd::zero::ChangeReport const> const& report) {
             reports.push_back(report);
         });

@@ -1,0 +1,143 @@
+// The query handles: class-level ones from the static accessors, and the
+// instance-level members of each class's Constrainables.
+
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
+#include "tests/model/pattern/generated/Holder.hpp"
+#include "tests/model/support/ElementTesting.hpp"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vel::test {
+namespace {
+
+using qd::zero::query::ConstrainableRelationWithAttachment;
+using qd::zero::query::ConstrainableWithAttachment;
+using qd::zero::query::InstanceAttachment;
+using qd::zero::query::MetaclassAttachment;
+using PropertyMember = qd::zero::meta::Property MetaPackageKor_datamodel::*;
+
+template <class T, class C>
+using ClassLevel = ConstrainableWithAttachment<T, MetaclassAttachment<C>, false, void> const&;
+template <class T>
+using InstanceLevel = ConstrainableWithAttachment<T, InstanceAttachment, false, void>;
+
+static_assert(std::is_same_v<decltype(SimulationSettings::synchronizationPeriod()), ClassLevel<double, SimulationSettings>>);
+static_assert(std::is_same_v<decltype(SimulationSettings::stopTime()), ClassLevel<double, SimulationSettings>>);
+static_assert(std::is_same_v<decltype(BehaviorType::type()), ClassLevel<std::u16string, BehaviorType>>);
+static_assert(std::is_same_v<decltype(BehaviorType::modelType()), ClassLevel<BehaviorModelType, BehaviorType>>);
+static_assert(std::is_same_v<decltype(BehaviorType::artifactLocation()), ClassLevel<std::u16string, BehaviorType>>);
+static_assert(std::is_same_v<decltype(BehaviorType::simulationMode()), ClassLevel<SimulationMode, BehaviorType>>);
+static_assert(std::is_same_v<decltype(BehaviorType::coSimulationOption()), ClassLevel<CoSimulationOption, BehaviorType>>);
+static_assert(std::is_same_v<decltype(Holder::settings()),
+                             ConstrainableRelationWithAttachment<SimulationSettings, MetaclassAttachment<Holder>> const&>);
+
+static_assert(std::is_same_v<decltype(SimulationSettings::Constrainables::synchronizationPeriod), InstanceLevel<double>>);
+static_assert(std::is_same_v<decltype(SimulationSettings::Constrainables::stopTime), InstanceLevel<double>>);
+static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::type), InstanceLevel<std::u16string>>);
+static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::modelType), InstanceLevel<BehaviorModelType>>);
+static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::artifactLocation), InstanceLevel<std::u16string>>);
+static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::simulationMode), InstanceLevel<SimulationMode>>);
+static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::coSimulationOption), InstanceLevel<CoSimulationOption>>);
+static_assert(std::is_same_v<decltype(Holder::Constrainables::kind),
+                             ConstrainableRelationWithAttachment<BehaviorType, InstanceAttachment>>);
+
+struct Accessor {
+    std::string label;
+    std::function<void const*()> address;
+    std::function<qd::zero::meta::Property()> property;
+    PropertyMember expected;
+};
+
+template <auto Function>
+Accessor accessor(std::string label, PropertyMember expected)
+{
+    return {std::move(label), [] { return static_cast<void const*>(&Function()); },
+            [] { return Function().getProperty(); }, expected};
+}
+
+TEST(StaticQueryAccessorTest, EachGivesItsOwnHandleOverItsPropertyOnEveryCall)
+{
+    using M = MetaPackageKor_datamodel;
+    std::vector<Accessor> const accessors{
+        accessor<&SimulationSettings::synchronizationPeriod>("SimulationSettings::synchronizationPeriod",
+                                                               &M::m_SimulationSettings_synchronizationPeriod),
+        accessor<&SimulationSettings::stopTime>("SimulationSettings::stopTime", &M::m_SimulationSettings_stopTime),
+        accessor<&BehaviorType::type>("BehaviorType::type", &M::m_BehaviorType_type),
+        accessor<&BehaviorType::modelType>("BehaviorType::modelType", &M::m_BehaviorType_modelType),
+        accessor<&BehaviorType::artifactLocation>("BehaviorType::artifactLocation", &M::m_BehaviorType_artifactLocation),
+        accessor<&BehaviorType::simulationMode>("BehaviorType::simulationMode", &M::m_BehaviorType_simulationMode),
+        accessor<&BehaviorType::coSimulationOption>("BehaviorType::coSimulationOption",
+                                                    &M::m_BehaviorType_coSimulationOption),
+        accessor<&Holder::settings>("Holder::settings", &M::m_ScenarioDescriptor_simulationSettings),
+        accessor<&Holder::flag>("Holder::flag", &M::m_Actor_isComposite),
+        accessor<&Holder::kind>("Holder::kind", &M::m_Behavior_type),
+    };
+    std::set<void const*> seen;
+    for (Accessor const& each : accessors) {
+        SCOPED_TRACE(each.label);
+        void const* first = each.address();
+        EXPECT_EQ(each.address(), first);
+        EXPECT_TRUE(seen.insert(first).second);
+        EXPECT_EQ(each.property(), package().*each.expected);
+    }
+}
+
+// Each member is attached to its holder, over its property, and the members
+// stand in field order.
+template <class... Member>
+void expectMembersInOrder(qd::zero::ModelElement::Constrainables const& holder,
+                          std::pair<Member const*, PropertyMember>... members)
+{
+    std::vector<void const*> addresses;
+    auto check = [&](auto const& member) {
+        EXPECT_EQ(&member.first->getAttachment().getOwner(), &holder);
+        EXPECT_EQ(member.first->getProperty(), package().*member.second);
+        addresses.push_back(member.first);
+    };
+    (check(members), ...);
+    EXPECT_TRUE(std::is_sorted(addresses.begin(), addresses.end()));
+}
+
+TEST(ConstrainablesTest, MembersFollowTheFieldOrder)
+{
+    using M = MetaPackageKor_datamodel;
+    qd::zero::query::AbstractQuery query;
+    SimulationSettings::Constrainables const settings(query, SimulationSettings::metaClass(),
+                                                      qd::zero::query::SearchClassMatchMode::ExactClass);
+    expectMembersInOrder(settings, std::pair{&settings.synchronizationPeriod, &M::m_SimulationSettings_synchronizationPeriod},
+                         std::pair{&settings.stopTime, &M::m_SimulationSettings_stopTime});
+
+    BehaviorType::Constrainables const behaviorType(query, BehaviorType::metaClass(),
+                                                    qd::zero::query::SearchClassMatchMode::IncludeSubclasses);
+    expectMembersInOrder(behaviorType, std::pair{&behaviorType.type, &M::m_BehaviorType_type},
+                         std::pair{&behaviorType.modelType, &M::m_BehaviorType_modelType},
+                         std::pair{&behaviorType.artifactLocation, &M::m_BehaviorType_artifactLocation},
+                         std::pair{&behaviorType.simulationMode, &M::m_BehaviorType_simulationMode},
+                         std::pair{&behaviorType.coSimulationOption, &M::m_BehaviorType_coSimulationOption});
+
+    // Values first, then references: flag (index 2) stands before settings (index 1).
+    Holder::Constrainables const holder(query, Holder::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);
+    expectMembersInOrder(holder, std::pair{&holder.flag, &M::m_Actor_isComposite},
+                         std::pair{&holder.settings, &M::m_ScenarioDescriptor_simulationSettings},
+                         std::pair{&holder.kind, &M::m_Behavior_type});
+}
+
+TEST(ConstrainablesTest, ThePairFormTakesItsOwnClassWhateverTheQuery)
+{
+    qd::zero::query::AbstractQuery query;
+    BehaviorType::Constrainables const made(
+        std::pair<qd::zero::query::AbstractQuery&, qd::zero::query::SearchClassMatchMode const>(
+            query, qd::zero::query::SearchClassMatchMode::IncludeSubclasses));
+    EXPECT_EQ(made.getMetaClass(), BehaviorType::metaClass());
+    EXPECT_EQ(&made.getQuery(), &query);
+    EXPECT_EQ(made.getMatchMode(), qd::zero::query::SearchClassMatchMode::IncludeSubclasses);
+}
+
+} // namespace
+} // namespace vel::test
