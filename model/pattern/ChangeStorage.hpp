@@ -82,16 +82,14 @@ template <class List, class StorageT>
 qd::zero::Value getOldValue(StorageT const& storage, qd::zero::meta::Property const& property,
                             qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag)
 {
-    qd::zero::Value answer;
-    bool const own = List::forProperty(property, [&](auto p) {
-        using P = typename decltype(p)::type;
-        if (!isMarked(storage, P::index)) {
-            return false;
-        }
-        answer = P::oldValue(storage);
-        return true;
-    });
-    return own ? answer : storage.FrameworkStorage::getOldValue(property, tag);
+    auto const framework = [&] { return storage.FrameworkStorage::getOldValue(property, tag); };
+    return List::template select<qd::zero::Value>(
+        property,
+        [&](auto p) {
+            using P = typename decltype(p)::type;
+            return isMarked(storage, P::index) ? P::oldValue(storage) : framework();
+        },
+        framework);
 }
 
 } // namespace vel::pattern

@@ -72,11 +72,37 @@ struct PropertyList {
         return wanted && ((Ps::meta().getImpl() == wanted && f(std::type_identity<Ps>{})) || ...);
     }
 
+    // What f(std::type_identity<P>{}) gives for the descriptor of `property`,
+    // else what otherwise() gives. The answer is built in place: a Value made
+    // by a descriptor is never copied or moved on its way out.
+    template <class R, class F, class Otherwise>
+    static R select(qd::zero::meta::Property const& property, F&& f, Otherwise&& otherwise)
+    {
+        return selectFrom<R, Ps...>(property.getImpl(), f, otherwise);
+    }
+
     // The same for the descriptor whose property index is `index`.
     template <class F>
     static bool forIndex(std::uint64_t index, F&& f)
     {
         return ((Ps::index == index && f(std::type_identity<Ps>{})) || ...);
+    }
+
+private:
+    template <class R, class... Candidates, class F, class Otherwise>
+        requires(sizeof...(Candidates) == 0)
+    static R selectFrom(void const*, F&, Otherwise& otherwise)
+    {
+        return otherwise();
+    }
+
+    template <class R, class First, class... Rest, class F, class Otherwise>
+    static R selectFrom(void const* wanted, F& f, Otherwise& otherwise)
+    {
+        if (wanted && First::meta().getImpl() == wanted) {
+            return f(std::type_identity<First>{});
+        }
+        return selectFrom<R, Rest...>(wanted, f, otherwise);
     }
 };
 

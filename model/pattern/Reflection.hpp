@@ -17,28 +17,17 @@ using Framework = qd::zero::ModelElementImpl;
 template <class List, class ImplT>
 bool hasPropertyValue(ImplT const& impl, qd::zero::meta::Property const& property, Tag const& tag)
 {
-    bool answer = false;
-    bool const own = List::forProperty(property, [&](auto p) {
-        answer = decltype(p)::type::has(impl);
-        return true;
-    });
-    return own ? answer : impl.Framework::hasPropertyValue(property, tag);
+    return List::template select<bool>(
+        property, [&](auto p) { return decltype(p)::type::has(impl); },
+        [&] { return impl.Framework::hasPropertyValue(property, tag); });
 }
 
 template <class List, class ImplT>
 qd::zero::Value getPropertyValue(ImplT const& impl, qd::zero::meta::Property const& property, Tag const& tag)
 {
-    qd::zero::Value answer;
-    bool const own = List::forProperty(property, [&](auto p) {
-        using P = typename decltype(p)::type;
-        if constexpr (requires { P::read(impl, tag); }) {
-            answer = P::read(impl, tag);
-            return true;
-        } else {
-            return false;
-        }
-    });
-    return own ? answer : impl.Framework::getPropertyValue(property, tag);
+    return List::template select<qd::zero::Value>(
+        property, [&](auto p) { return decltype(p)::type::read(impl, tag); },
+        [&] { return impl.Framework::getPropertyValue(property, tag); });
 }
 
 template <class List, class ImplT>
