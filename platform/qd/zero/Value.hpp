@@ -5,7 +5,7 @@
 //
 // The framework owns the class, its copying and destruction. The per-type
 // functions and the typed accessors are member templates whose definitions
-// are supplied by the library that knows the types (values/ValueHelpers.hpp).
+// are supplied by the library that knows the types (values/value/ValueHelpers.hpp).
 
 #include "qd/zero/ValueFlags.hpp"
 #include "qd/zero/meta/Handles.hpp"
