@@ -94,9 +94,14 @@ class BuilderBase : public qd::zero::ModelElement::Builder, public ImplT::Builde
 public:
     using FrameworkBuilder = qd::zero::ModelElement::Builder;
 
-    BuilderBase() : FrameworkBuilder(ImplT::propertyCount + 1), ImplT::BuilderImpl(frameworkPart()) {}
+    // The back reference is taken once the framework part is built; no member
+    // of this class may be called before then.
+    BuilderBase()
+        : FrameworkBuilder(ImplT::propertyCount + 1), ImplT::BuilderImpl(static_cast<FrameworkBuilder&>(*this))
+    {
+    }
     explicit BuilderBase(qd::zero::Model const& model)
-        : FrameworkBuilder(model, ImplT::propertyCount + 1), ImplT::BuilderImpl(frameworkPart())
+        : FrameworkBuilder(model, ImplT::propertyCount + 1), ImplT::BuilderImpl(static_cast<FrameworkBuilder&>(*this))
     {
     }
 
@@ -125,9 +130,6 @@ public:
     {
         return createFromBuilder<ImplT>(*this, *this, skipNotification, id);
     }
-
-private:
-    FrameworkBuilder& frameworkPart() noexcept { return *this; }
 };
 
 } // namespace vel::pattern
