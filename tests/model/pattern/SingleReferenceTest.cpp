@@ -211,7 +211,10 @@ TEST_F(SingleReferenceTest, ABuilderSetsRecordedReferencesThroughTheSetter)
     builder.setOrAdd(settingsProperty(), elementValue(first));
     builder.doSetKind(BehaviorType::create(model, newId())); // no bit: ignored
     EXPECT_TRUE(builder.bits.test(1));
+    int const before = transactionsOpened();
     Holder const made = qd::zero::handleCast<Holder>(builder.create(newId()));
+    // The creation's transaction, and the setter's own inside it.
+    EXPECT_EQ(transactionsOpened(), before + 2);
     EXPECT_EQ(made->getSettings(), first);
     EXPECT_FALSE(made->hasKind());
 }
