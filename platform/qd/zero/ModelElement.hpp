@@ -20,6 +20,9 @@ public:
     using Impl = ModelElementImpl;
     class Builder;
     class Constrainables;
+    // Taken by the collection constructors, so that only code that knows it
+    // builds collections by hand.
+    struct CollectionPrivateTag {};
 
     constexpr ModelElement() noexcept = default;
     explicit ModelElement(Impl* impl) noexcept : m_impl(impl) {}

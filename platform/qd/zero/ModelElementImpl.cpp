@@ -6,6 +6,7 @@
 #include "qd/zero/FrameworkMessage.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Property.hpp"
+#include "qd/zero/testing/CollectionRecorder.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 
 #include <boost/uuid/uuid_io.hpp>
@@ -124,6 +125,9 @@ void ModelElementImpl::basicSetContainer(ModelElementImpl* container, meta::Prop
         return;
     }
     notifyContainerChanging();
+    testing::CollectionRecorder::record(container ? testing::CollectionEvent::ContainerSet
+                                                  : testing::CollectionEvent::ContainerCleared,
+                                        nullptr, this, container ? container : m_container);
     m_container = container;
     m_containmentProperty = property;
 }

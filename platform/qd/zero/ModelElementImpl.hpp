@@ -22,6 +22,8 @@
 
 namespace qd::zero {
 
+class ReferenceCollection;
+
 class ModelElementImpl : public ElementImpl {
 public:
     class Storage;
@@ -79,6 +81,27 @@ public:
     meta::Property const& getContainmentProperty() const noexcept { return m_containmentProperty; }
     // Records the container without telling anyone; a null container detaches.
     void basicSetContainer(ModelElementImpl* container, meta::Property const& property, std::size_t index);
+
+    // ---- collection entries -------------------------------------------------
+    // Called on a collection's owner as its members come and go
+    // (ModelElementCollections.cpp).
+    // Records this element in `element`'s end `opposite` (its inverseAdd); the
+    // flag is the framework's and changes nothing here.
+    void _inverseAddThis(ModelElement const& element, meta::Property const& opposite, bool flag);
+    // Makes this element `element`'s container under `property`. An element
+    // contained elsewhere leaves its old container first, through that
+    // container's inverseRemove. Recorded for rollback like any container change.
+    void _setContainedByThis(ModelElement const& element, meta::Property const& property);
+    // Whether `element`'s end `opposite` already holds this element.
+    bool _inverseContainsThis(ModelElement const& element, meta::Property const& opposite) const;
+    // The only way element classes reach a collection's basic operations; a
+    // null collection is left alone (and holds no proxy).
+    void _basicAdd(ReferenceCollection* collection, ModelElement const& element);
+    void _basicRemove(ReferenceCollection* collection, ModelElement const& element);
+    void _basicClear(ReferenceCollection* collection);
+    // Makes `collection` hold exactly `other`'s entries; a null `other` counts as empty.
+    void _basicCopyValues(ReferenceCollection* collection, ReferenceCollection const* other);
+    bool _basicContainsProxyTo(ReferenceCollection* collection, ModelElement const& target);
 
     // ---- reflection (defaults for properties the class does not own) -------
     // No value, an Empty Value, a refusal (std::invalid_argument), no property.

@@ -1,0 +1,60 @@
+#include "qd/zero/collections/AbstractOwnedCollection.hpp"
+
+#include "qd/zero/ModelElementImpl.hpp"
+#include "qd/zero/meta/Property.hpp"
+#include "qd/zero/testing/CollectionRecorder.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace qd::zero {
+
+using testing::CollectionEvent;
+using testing::CollectionRecorder;
+
+AbstractOwnedCollection::AbstractOwnedCollection(ModelElementImpl* owner, meta::Property property) noexcept
+    : owner(owner), collectionProperty(std::move(property))
+{
+}
+
+AbstractOwnedCollection::~AbstractOwnedCollection() = default;
+
+void AbstractOwnedCollection::modifying()
+{
+    CollectionRecorder::record(CollectionEvent::Modifying, this);
+    // The owner snapshots the collection under the property's index before the
+    // change; a property without index has no place in its change record.
+    if (owner && !collectionProperty.isNull() && collectionProperty->getIndex() != 0) {
+        owner->notifyModifying(collectionProperty->getIndex());
+    }
+}
+
+AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collection) : m_collection(collection)
+{
+    if (collection.owner && collection.owner->owningModel) {
+        m_transaction.emplace(collection.owner->owningModel->beginTransaction(true));
+    }
+    CollectionRecorder::record(CollectionEvent::OperationOpened, &m_collection);
+}
+
+AbstractOwnedCollection::Operation::~Operation()
+{
+    if (!m_committed) {
+        CollectionRecorder::record(CollectionEvent::OperationAbandoned, &m_collection);
+    }
+    // The transaction, still open, is abandoned as it goes.
+}
+
+void AbstractOwnedCollection::Operation::commit()
+{
+    if (m_committed) {
+        throw std::logic_error("commit of a collection operation that has already ended");
+    }
+    if (m_transaction && m_transaction->isOpen()) {
+        m_transaction->commit();
+    }
+    m_committed = true;
+    CollectionRecorder::record(CollectionEvent::OperationCommitted, &m_collection);
+}
+
+} // namespace qd::zero

@@ -1,0 +1,71 @@
+#pragma once
+// The framework's base of every collection an element owns: who owns it, which
+// property it holds, and the change scope its edits run in.
+//
+// An edit of a collection is a change of its owner's property: `modifying`
+// hands it to the owner's change notification, so that the open transaction
+// levels snapshot the collection and an abandoned level puts it back.
+
+#include "qd/zero/Model.hpp"
+#include "qd/zero/meta/Handles.hpp"
+
+#include <optional>
+
+namespace qd::zero {
+
+class ModelElementImpl;
+
+class AbstractOwnedCollection {
+public:
+    class Operation;
+
+    AbstractOwnedCollection(AbstractOwnedCollection const&) = delete;
+    AbstractOwnedCollection& operator=(AbstractOwnedCollection const&) = delete;
+    virtual ~AbstractOwnedCollection();
+
+    // The class (or type) of the collection's members.
+    virtual meta::Type getCollectionType() const = 0;
+    virtual bool empty() const = 0;
+    // Makes the contents equal to `other`'s, touching no other end.
+    virtual void copyContents(AbstractOwnedCollection const& other) = 0;
+
+    meta::Property const& getCollectionProperty() const noexcept { return collectionProperty; }
+
+    // Announces that the contents are about to change: with an owner, the
+    // owner's `notifyModifying` with the index of the collection's property;
+    // without one (a change-storage copy) there is nobody to tell.
+    void modifying();
+
+    // Raw: the owner outlives the collections it owns. Null for a detached copy.
+    ModelElementImpl* owner;
+    meta::Property collectionProperty;
+
+protected:
+    AbstractOwnedCollection(ModelElementImpl* owner, meta::Property property) noexcept;
+};
+
+// The change scope of one mutation: a nested transaction on the owner's model,
+// ended by `commit`; destroyed without `commit`, the transaction is abandoned
+// and undoes what the mutation had recorded. Scopes nest. A collection without
+// an owner, or an owner without a model, has nothing to record: the scope then
+// opens no transaction.
+class AbstractOwnedCollection::Operation {
+public:
+    explicit Operation(AbstractOwnedCollection& collection);
+    Operation(Operation const&) = delete;
+    Operation& operator=(Operation const&) = delete;
+    ~Operation();
+
+    // Ends the mutation successfully; always its last step. A second call is refused.
+    void commit();
+
+    // Whether a model transaction was opened for the scope.
+    bool hasTransaction() const noexcept { return m_transaction.has_value(); }
+
+private:
+    AbstractOwnedCollection& m_collection;
+    std::optional<Transaction> m_transaction;
+    bool m_committed = false;
+};
+
+} // namespace qd::zero

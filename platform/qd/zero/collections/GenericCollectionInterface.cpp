@@ -1,0 +1,7 @@
+#include "qd/zero/collections/GenericCollectionInterface.hpp"
+
+namespace qd::zero {
+
+GenericCollectionInterface::~GenericCollectionInterface() = default;
+
+} // namespace qd::zero
