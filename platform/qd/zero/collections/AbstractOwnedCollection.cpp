@@ -31,8 +31,11 @@ void AbstractOwnedCollection::modifying()
 
 AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collection) : m_collection(collection)
 {
-    if (collection.owner && collection.owner->owningModel) {
-        m_transaction.emplace(collection.owner->owningModel->beginTransaction(true));
+    // An undo puts collections back through their basic operations; that is no
+    // change of its own, so it opens no transaction.
+    ModelImpl* const model = collection.owner ? collection.owner->owningModel : nullptr;
+    if (model && !model->isRollingBack()) {
+        m_transaction.emplace(model->beginTransaction(true));
     }
     CollectionRecorder::record(CollectionEvent::OperationOpened, &m_collection);
 }

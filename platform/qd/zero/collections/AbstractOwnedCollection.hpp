@@ -47,8 +47,8 @@ protected:
 // The change scope of one mutation: a nested transaction on the owner's model,
 // ended by `commit`; destroyed without `commit`, the transaction is abandoned
 // and undoes what the mutation had recorded. Scopes nest. A collection without
-// an owner, or an owner without a model, has nothing to record: the scope then
-// opens no transaction.
+// an owner, or an owner without a model, has nothing to record, and an undo in
+// progress records nothing: the scope then opens no transaction.
 class AbstractOwnedCollection::Operation {
 public:
     explicit Operation(AbstractOwnedCollection& collection);

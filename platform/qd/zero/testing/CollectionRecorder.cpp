@@ -53,6 +53,17 @@ std::vector<CollectionEvent> CollectionRecorder::events() const
     return events;
 }
 
+std::vector<CollectionEvent> CollectionRecorder::eventsOf(AbstractOwnedCollection const& collection) const
+{
+    std::vector<CollectionEvent> events;
+    for (auto const& record : m_records) {
+        if (record.collection == &collection) {
+            events.push_back(record.event);
+        }
+    }
+    return events;
+}
+
 std::size_t CollectionRecorder::count(CollectionEvent event) const noexcept
 {
     return static_cast<std::size_t>(

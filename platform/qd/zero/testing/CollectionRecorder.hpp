@@ -64,6 +64,10 @@ public:
     std::vector<CollectionRecord> const& records() const noexcept { return m_records; }
     // The events alone, in order: what most order checks compare.
     std::vector<CollectionEvent> events() const;
+    // The events of one collection, in order. Edits of other collections made
+    // meanwhile (a change storage's detached copy, say) are left out, and so
+    // are container changes, which name no collection.
+    std::vector<CollectionEvent> eventsOf(AbstractOwnedCollection const& collection) const;
     std::size_t count(CollectionEvent event) const noexcept;
     void clear() noexcept { m_records.clear(); }
 

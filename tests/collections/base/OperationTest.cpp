@@ -1,0 +1,153 @@
+// The change scope of collection edits: one nested model transaction per
+// Operation, `modifying` reaching the owner's change storage, and undo through
+// that storage when an Operation or an enclosing transaction is abandoned.
+
+#include "tests/collections/base/support/CollectionTesting.hpp"
+
+#include "qd/zero/collections/AbstractOwnedCollection.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
+
+#include <stdexcept>
+
+namespace vel::test {
+namespace {
+
+using Operation = qd::zero::AbstractOwnedCollection::Operation;
+using E = CollectionEvent;
+
+class OperationTest : public CollectionTest {
+protected:
+    std::vector<ModelElement> items() const { return bag->items.getAllValues(); }
+
+    qd::zero::ElementHandle<Bag> bag = Bag::create(model, makeProperty());
+    SimulationSettings a = newSettings();
+    SimulationSettings b = newSettings();
+};
+
+TEST_F(OperationTest, NestedOperationsOpenOneTransactionLevelEachAndCommitEndsThem)
+{
+    CollectionRecorder recorder;
+    {
+        Operation outer(bag->items);
+        EXPECT_TRUE(outer.hasTransaction());
+        EXPECT_EQ(model->transactionDepth(), 1u);
+        {
+            Operation inner(bag->items);
+            EXPECT_EQ(model->transactionDepth(), 2u);
+            inner.commit();
+            EXPECT_EQ(model->transactionDepth(), 1u);
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(model->transactionDepth(), 0u);
+    EXPECT_EQ(recorder.events(), (Events{E::OperationOpened, E::OperationOpened, E::OperationCommitted,
+                                         E::OperationCommitted}));
+    EXPECT_THROW(
+        [&] {
+            Operation once(bag->items);
+            once.commit();
+            once.commit();
+        }(),
+        std::logic_error);
+}
+
+TEST_F(OperationTest, AnAbandonedInnerOperationUndoesOnlyItsOwnChange)
+{
+    bag->items.insert(a);
+    CollectionRecorder recorder;
+    {
+        Operation outer(bag->items);
+        bag->items.modifying();
+        bag->items.elements.push_back(b);
+        {
+            Operation inner(bag->items);
+            bag->items.modifying();
+            bag->items.elements.clear();
+        } // no commit
+        EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
+        outer.commit();
+    }
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
+    // The snapshots and the undo go through detached copies and the basic
+    // operations; the scopes of the items themselves nest as opened.
+    EXPECT_EQ(recorder.eventsOf(bag->items),
+              (Events{E::OperationOpened, E::Modifying, E::OperationOpened, E::Modifying, E::OperationAbandoned,
+                      E::OperationOpened, E::Modifying, E::OperationCommitted, E::OperationCommitted}));
+    ASSERT_NE(lastChangeOf(ModelElement(bag.getImpl())), nullptr);
+    EXPECT_TRUE(lastChangeOf(ModelElement(bag.getImpl()))->storage->bits.test(1));
+}
+
+TEST_F(OperationTest, AnAbandonedEnclosingTransactionRestoresTheContentsFromTheChangeStorage)
+{
+    bag->items.insert(a);
+    {
+        qd::zero::Transaction transaction = model->beginTransaction(true);
+        bag->items.insert(b);
+        bag->items.erase(a);
+        bag->items.addProxy(proxyFor(localId(u"p")));
+        EXPECT_EQ(items(), (std::vector<ModelElement>{b}));
+    }
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+    EXPECT_EQ(bag->items.getProxyTable(), nullptr);
+}
+
+TEST_F(OperationTest, AFailedCommitLeavesTheOperationAbandonedAndTheChangeUndone)
+{
+    bag->items.insert(a);
+    {
+        qd::zero::testing::ScopedFailure failure("Transaction::commit");
+        EXPECT_THROW(bag->items.insert(b), qd::zero::testing::InjectedFailure);
+    }
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+    EXPECT_EQ(model->transactionDepth(), 0u);
+}
+
+TEST_F(OperationTest, ModifyingSnapshotsTheCollectionOncePerLevelBeforeItsFirstChange)
+{
+    bag->items.insert(a);
+    qd::zero::Transaction transaction = model->beginTransaction(true);
+    bag->items.insert(b);
+    bag->items.erase(a);
+    EXPECT_EQ(model->storageCount(), 1u);
+    transaction.commit();
+    ASSERT_NE(lastChangeOf(ModelElement(bag.getImpl())), nullptr);
+    auto const& storage = static_cast<Bag::Storage const&>(*lastChangeOf(ModelElement(bag.getImpl()))->storage);
+    ASSERT_NE(storage.oldItems, nullptr);
+    EXPECT_EQ(storage.oldItems->getAllValues(), (std::vector<ModelElement>{a}));
+}
+
+TEST_F(OperationTest, WithoutOwnerOrModelAnOperationOpensNoTransactionAndModifyingTellsNobody)
+{
+    SettingsSet detached(nullptr, makeProperty());
+    qd::zero::Transaction transaction = model->beginTransaction(true);
+    CollectionRecorder recorder;
+    {
+        Operation operation(detached);
+        EXPECT_FALSE(operation.hasTransaction());
+        EXPECT_EQ(model->transactionDepth(), 1u);
+        detached.modifying();
+        operation.commit();
+    }
+    detached.insert(a);
+    EXPECT_EQ(model->storageCount(), 0u);
+    EXPECT_EQ(recorder.count(E::OperationOpened), 2u);
+    EXPECT_EQ(recorder.count(E::Modifying), 2u);
+    transaction.commit();
+}
+
+TEST_F(OperationTest, TheBasicOperationsOfTheTypedLayerBracketAsTheirRulesSay)
+{
+    bag->items.insert(a);
+    SettingsSet detached(nullptr, makeProperty());
+    CollectionRecorder recorder;
+    detached.basicCopyValues(bag->items);
+    EXPECT_EQ(recorder.events(), (Events{E::OperationOpened, E::Modifying, E::OperationCommitted}));
+    EXPECT_EQ(detached.getAllValues(), (std::vector<ModelElement>{a}));
+    recorder.clear();
+    detached.basicClear();
+    EXPECT_EQ(recorder.events(), (Events{E::Modifying}));
+    EXPECT_TRUE(detached.empty());
+}
+
+} // namespace
+} // namespace vel::test
