@@ -134,8 +134,8 @@ public:
     // Change records held by the open levels, one per element and level.
     std::size_t storageCount() const noexcept;
     // Replaces the observer of outermost commits; an empty one removes it. It
-    // runs before the commit completes: should it throw, the commit fails and
-    // the transaction stays open.
+    // runs once the commit is complete: what it throws reaches the committer,
+    // and the changes stay. The report counts the elements it names.
     void setCommitObserver(CommitObserver observer) { m_commitObserver = std::move(observer); }
 
     // ---- elements -----------------------------------------------------------

@@ -162,8 +162,8 @@ void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
         (*it).element->alive = false;
         forget(*it->element.getImpl());
     }
-    // The records go before the handles: the last handle of a forgotten
-    // element may free it.
+    // The records name elements by raw pointer, and the last handle of a
+    // forgotten element may be in `created`: the records go first.
     level.touchIndex.clear();
     level.touched.clear();
     level.destroyed.clear();

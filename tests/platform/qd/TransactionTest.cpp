@@ -1,6 +1,7 @@
 // Transactions of the stand-in models: nesting, what ending a level does to the
 // elements created or destroyed in it, and how ended transactions behave.
 
+#include "support/Ending.hpp"
 #include "support/Probe.hpp"
 
 #include "qd/zero/testing/FailureInjection.hpp"
@@ -14,21 +15,7 @@
 namespace qd::zero::test {
 namespace {
 
-enum class End { Commit, Abandon };
 enum class Change { Create, Destroy };
-
-char const* text(End end)
-{
-    return end == End::Commit ? "commit" : "abandon";
-}
-
-void finish(std::optional<Transaction>& transaction, End end)
-{
-    if (end == End::Commit) {
-        transaction->commit();
-    }
-    transaction.reset();
-}
 
 struct Fate {
     bool alive;

@@ -1,0 +1,407 @@
+// Change records kept by transactions: one snapshot per element, property and
+// level; what an inner commit hands outward; what the outermost commit
+// reports; and how abandoning a level undoes from the records.
+
+#include "support/CommitLog.hpp"
+#include "support/Ending.hpp"
+#include "support/Probe.hpp"
+
+#include "qd/zero/testing/FailureInjection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qd::zero::test {
+namespace {
+
+// A change as generated setters make it, without the setter's own transaction.
+void change(ModelElement const& element, std::uint64_t index, int value)
+{
+    element->notifyModifying(index);
+    (index == Probe::A ? probe(element).a : probe(element).b) = value;
+}
+
+class ChangeStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::clearInjectedFailures(); }
+
+    ModelElement named(std::string name) { return makeNamedProbe(model, tally, std::move(name)); }
+
+    // How many logged calls are `call`.
+    int count(std::string const& call) const
+    {
+        return static_cast<int>(std::count(tally.calls.begin(), tally.calls.end(), call));
+    }
+
+    // The logged calls that end with `suffix`, in order.
+    std::vector<std::string> callsEndingWith(std::string const& suffix) const
+    {
+        std::vector<std::string> found;
+        for (std::string const& call : tally.calls) {
+            if (call.size() >= suffix.size() && call.compare(call.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    }
+
+    ProbeTally tally;
+    Model model = Model::create();
+    CommitLog commits{model};
+};
+
+TEST_F(ChangeStorageTest, EveryOpenLevelSnapshotsAPropertyOnceAtItsFirstChange)
+{
+    struct Case {
+        std::size_t depth;
+        std::vector<int> writes;
+    };
+    Case const cases[] = {{1, {5}}, {1, {5, 6, 7}}, {3, {5}}, {3, {5, 6, 5}}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth) + ", " + std::to_string(c.writes.size()) + " writes");
+        ModelElement x = named("x");
+        tally.calls.clear();
+        std::vector<std::optional<Transaction>> levels(c.depth);
+        for (auto& level : levels) {
+            level.emplace(model->beginTransaction());
+        }
+
+        for (int value : c.writes) {
+            change(x, Probe::A, value);
+        }
+        EXPECT_EQ(count("x.copyValue 1"), static_cast<int>(c.depth)) << "once per level";
+        EXPECT_EQ(model->storageCount(), c.depth) << "one record per element and level";
+
+        change(x, Probe::B, 9);
+        EXPECT_EQ(count("x.copyValue 2"), static_cast<int>(c.depth));
+        EXPECT_EQ(model->storageCount(), c.depth) << "the element's record takes the second property";
+
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+            finish(*level, End::Commit);
+        }
+        ChangeReport::Change const* reported = commits.last().find(x);
+        ASSERT_NE(reported, nullptr);
+        auto const* storage = static_cast<Probe::Storage const*>(reported->storage.get());
+        EXPECT_EQ(storage->a, 0) << "the value before the first change of all";
+        EXPECT_EQ(storage->b, 0);
+    }
+}
+
+TEST_F(ChangeStorageTest, NothingIsRecordedOutsideATransaction)
+{
+    ModelElement x = named("x");
+    change(x, Probe::A, 1);
+    EXPECT_EQ(count("x.copyValue 1"), 0);
+    EXPECT_EQ(model->storageCount(), 0u);
+    EXPECT_EQ(probe(x).a, 1);
+}
+
+TEST_F(ChangeStorageTest, AbandoningALevelRestoresWhatItFoundAtItsFirstChange)
+{
+    // The outer level sets a = 1; the inner one a = 2 and b = 3, b being first
+    // touched there. Setters run in transactions of their own, folded inward.
+    struct Case {
+        End inner;
+        End outer;
+        int a;
+        int b;
+    };
+    Case const cases[] = {
+        {End::Abandon, End::Commit, 1, 0},
+        {End::Abandon, End::Abandon, 0, 0},
+        {End::Commit, End::Abandon, 0, 0},
+        {End::Commit, End::Commit, 2, 3},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string("inner ") + text(c.inner) + ", outer " + text(c.outer));
+        ModelElement x = makeProbe(model, tally);
+        std::optional<Transaction> outer = model->beginTransaction();
+        probe(x).setA(1);
+        std::optional<Transaction> inner = model->beginTransaction();
+        probe(x).setA(2);
+        probe(x).setB(3);
+        finish(inner, c.inner);
+        finish(outer, c.outer);
+        EXPECT_EQ(probe(x).a, c.a);
+        EXPECT_EQ(probe(x).b, c.b);
+        EXPECT_EQ(model->storageCount(), 0u);
+    }
+}
+
+TEST_F(ChangeStorageTest, AnUndoRestoresTheLatestTouchedElementFirst)
+{
+    // x, y and z are first touched in this order in the abandoned level, x
+    // again last; z was touched by the enclosing level before.
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "inner level" : "outermost level");
+        ModelElement x = named("x");
+        ModelElement y = named("y");
+        ModelElement z = named("z");
+        std::optional<Transaction> outer;
+        if (nested) {
+            outer.emplace(model->beginTransaction());
+            probe(z).setA(7);
+        }
+        std::optional<Transaction> abandoned = model->beginTransaction();
+        probe(x).setA(1);
+        probe(y).setA(1);
+        probe(z).setB(1);
+        probe(x).setB(1);
+        tally.calls.clear();
+
+        abandoned.reset();
+
+        EXPECT_EQ(callsEndingWith("copyStateFromStorage"),
+                  (std::vector<std::string>{"z.copyStateFromStorage", "y.copyStateFromStorage", "x.copyStateFromStorage"}));
+        EXPECT_EQ(probe(x).a + probe(x).b + probe(y).a + probe(z).b, 0);
+        EXPECT_EQ(probe(z).a, nested ? 7 : 0) << "the enclosing level's change stays";
+        if (outer) {
+            finish(outer, End::Commit);
+        }
+    }
+}
+
+TEST_F(ChangeStorageTest, NotificationsMadeWhileUndoingAreIgnored)
+{
+    // x's undo notifies again: a change of its own, creation, destruction and a
+    // change of w, which nothing touched before.
+    ModelElement x = named("x");
+    ModelElement w = named("w");
+    probe(x).notifyWhileRestoring = true;
+    probe(x).restoreAlsoTouches = w;
+
+    std::optional<Transaction> outer = model->beginTransaction();
+    std::optional<Transaction> inner = model->beginTransaction();
+    probe(x).setA(1);
+    ASSERT_EQ(model->storageCount(), 2u);
+    int const notifications = testing::callCount("ModelElement::notifyModifying");
+
+    inner.reset();
+
+    EXPECT_EQ(count("x.copyStateFromStorage"), 1);
+    EXPECT_EQ(testing::callCount("ModelElement::notifyModifying"), notifications);
+    EXPECT_EQ(model->storageCount(), 1u) << "only the outer level's record of x";
+    EXPECT_TRUE(x) << "the destruction notified by the undo is no destruction";
+    finish(outer, End::Commit);
+    ChangeReport const& report = commits.last();
+    EXPECT_TRUE(report.created.empty());
+    EXPECT_TRUE(report.destroyed.empty());
+    EXPECT_TRUE(report.changed.empty()) << "x is back to where it was, w was never changed";
+}
+
+TEST_F(ChangeStorageTest, TheOutermostCommitReportsOnlyWhatEndedChanged)
+{
+    struct Case {
+        char const* name;
+        std::function<void(ModelElement const& x, ModelElement const& parent)> act;
+        bool reported;
+        std::vector<std::uint64_t> bits; // the properties reported changed
+        bool container;                  // the container reported changed
+    };
+    Case const cases[] = {
+        {"a set", [](auto const& x, auto const&) { probe(x).setA(4); }, true, {Probe::A}, false},
+        {"a set and set back", [](auto const& x, auto const&) { probe(x).setA(4);
+             probe(x).setA(0); }, false, {}, false},
+        {"a set, b set and set back",
+         [](auto const& x, auto const&) { probe(x).setA(4);
+             probe(x).setB(2);
+             probe(x).setB(0); },
+         true,
+         {Probe::A},
+         false},
+        {"a member removed",
+         [](auto const& x, auto const&) { x->inverseRemove(probe(x).members.front(), meta::Property()); },
+         true,
+         {Probe::MEMBERS},
+         false},
+        {"put into a container",
+         [](auto const& x, auto const& parent) { x->basicSetContainer(parent.getImpl(), meta::Property(), 0); },
+         true,
+         {},
+         true},
+        {"put into a container and taken out",
+         [](auto const& x, auto const& parent) {
+             x->basicSetContainer(parent.getImpl(), meta::Property(), 0);
+             x->basicSetContainer(nullptr, meta::Property(), ModelElementImpl::NO_INDEX);
+         },
+         false,
+         {},
+         false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelElement x = named("x");
+        ModelElement parent = makeProbe(model, tally);
+        probe(x).members = {makeProbe(model, tally)};
+        tally.calls.clear();
+        {
+            Transaction transaction = model->beginTransaction();
+            c.act(x, parent);
+            transaction.commit();
+        }
+        EXPECT_EQ(count("x.revertUnchanged"), 1);
+        ChangeReport::Change const* reported = commits.last().find(x);
+        ASSERT_EQ(reported != nullptr, c.reported);
+        if (!reported) {
+            continue;
+        }
+        for (std::uint64_t index = 0; index < Probe::BIT_COUNT; ++index) {
+            bool const expected = std::find(c.bits.begin(), c.bits.end(), index) != c.bits.end();
+            EXPECT_EQ(reported->storage->bits.test(index), expected) << "bit " << index;
+        }
+        EXPECT_EQ(reported->storage->containerRecorded, c.container);
+        if (c.container) {
+            EXPECT_TRUE(reported->storage->oldContainer.isNull()) << "it had no container before";
+        }
+        EXPECT_EQ(static_cast<Probe::Storage const*>(reported->storage.get())->a, 0) << "the old value";
+    }
+}
+
+TEST_F(ChangeStorageTest, TheReportNamesWhatWasCreatedAndDestroyedAtAnyLevel)
+{
+    ModelElement doomed = makeProbe(model, tally);
+    ModelElement made;
+    ModelElement madeInside;
+    ModelElement unreported;
+    {
+        Transaction outer = model->beginTransaction();
+        made = named("made");
+        probe(made).setA(1);
+        {
+            Transaction inner = model->beginTransaction();
+            madeInside = makeProbe(model, tally);
+            doomed->destroy();
+            inner.commit();
+        }
+        // Constructed, but never reported created.
+        unreported = ModelElement(new Probe(model.getImpl(), generateNewUuid(), tally));
+        outer.commit();
+    }
+    ASSERT_EQ(commits.reports.size(), 1u) << "inner commits are no commits of the model";
+    ChangeReport const& report = commits.last();
+    EXPECT_EQ(report.created, (std::vector<ModelElement>{made, madeInside}));
+    EXPECT_EQ(report.destroyed, (std::vector<ModelElement>{doomed}));
+    EXPECT_TRUE(report.changed.empty()) << "a new element has no earlier state to differ from";
+    EXPECT_EQ(count("made.revertUnchanged"), 0);
+    EXPECT_TRUE(unreported) << "what a commit keeps, it keeps, reported or not";
+}
+
+TEST_F(ChangeStorageTest, AnElementMadeInAnAbandonedLevelLeavesTheOuterLevelsToo)
+{
+    std::optional<Transaction> outer = model->beginTransaction();
+    std::optional<Transaction> inner = model->beginTransaction();
+    ModelElement made = makeProbe(model, tally);
+    probe(made).setA(1);
+    ASSERT_EQ(model->storageCount(), 2u);
+
+    inner.reset();
+    EXPECT_EQ(model->storageCount(), 0u) << "the outer level's record of it is gone as well";
+    EXPECT_FALSE(made);
+    int const deleted = tally.deleted;
+    made.reset();
+    EXPECT_EQ(tally.deleted, deleted + 1);
+
+    finish(outer, End::Commit); // would read the freed element if a record were left
+    EXPECT_TRUE(commits.last().changed.empty());
+    EXPECT_TRUE(commits.last().created.empty());
+}
+
+TEST_F(ChangeStorageTest, ASnapshotThatFailsIsTakenAgainAtTheNextChange)
+{
+    // Levels: outer, inner and the setter's own. The second snapshot (the
+    // inner level's) fails, so the setter stores nothing; the next change
+    // snapshots the inner level again, and only it.
+    for (End innerEnd : {End::Abandon, End::Commit}) {
+        SCOPED_TRACE(std::string("inner ") + text(innerEnd));
+        ModelElement x = named("x");
+        std::optional<Transaction> outer = model->beginTransaction();
+        std::optional<Transaction> inner = model->beginTransaction();
+        {
+            testing::ScopedFailure failure("Probe::copyValue", 2);
+            EXPECT_THROW(probe(x).setA(1), testing::InjectedFailure);
+        }
+        EXPECT_EQ(probe(x).a, 0);
+        tally.calls.clear();
+        probe(x).setA(2);
+        EXPECT_EQ(count("x.copyValue 1"), 2) << "the inner level and the setter's";
+
+        finish(inner, innerEnd);
+        EXPECT_EQ(probe(x).a, innerEnd == End::Commit ? 2 : 0);
+        finish(outer, End::Commit);
+        ChangeReport::Change const* reported = commits.last().find(x);
+        ASSERT_EQ(reported != nullptr, innerEnd == End::Commit);
+        if (reported) {
+            EXPECT_EQ(static_cast<Probe::Storage const*>(reported->storage.get())->a, 0);
+        }
+    }
+}
+
+TEST_F(ChangeStorageTest, AFailedCommitKeepsTheRecordsForRetryOrUndo)
+{
+    // The commit fails before it starts, or while the second element's record
+    // is being compared; either way the level stays open and whole.
+    struct Failure {
+        char const* point;
+        int nth;
+    };
+    for (Failure failure : {Failure{"Transaction::commit", 1}, Failure{"Probe::revertUnchanged", 2}}) {
+        for (End retry : {End::Commit, End::Abandon}) {
+            SCOPED_TRACE(std::string(failure.point) + ", then " + text(retry));
+            ModelElement x = makeProbe(model, tally);
+            ModelElement y = makeProbe(model, tally);
+            std::size_t const reports = commits.reports.size();
+            std::optional<Transaction> transaction = model->beginTransaction();
+            probe(x).setA(1);
+            probe(y).setA(2);
+            {
+                testing::ScopedFailure armed(failure.point, failure.nth);
+                EXPECT_THROW(transaction->commit(), testing::InjectedFailure);
+            }
+            EXPECT_TRUE(transaction->isOpen());
+            EXPECT_EQ(model->storageCount(), 2u);
+            EXPECT_EQ(commits.reports.size(), reports);
+            finish(transaction, retry);
+            EXPECT_EQ(probe(x).a, retry == End::Commit ? 1 : 0);
+            EXPECT_EQ(probe(y).a, retry == End::Commit ? 2 : 0);
+            ASSERT_EQ(commits.reports.size(), reports + (retry == End::Commit ? 1 : 0));
+            if (retry == End::Commit) {
+                EXPECT_EQ(commits.last().changed.size(), 2u);
+            }
+        }
+    }
+}
+
+TEST_F(ChangeStorageTest, AnUndoPutsTheContainerBack)
+{
+    ModelElement first = makeProbe(model, tally);
+    ModelElement second = makeProbe(model, tally);
+    struct Case {
+        char const* name;
+        ModelElementImpl* before;
+        ModelElementImpl* during;
+    };
+    Case const cases[] = {
+        {"none, then one", nullptr, first.getImpl()},
+        {"one, then another", first.getImpl(), second.getImpl()},
+        {"one, then none", first.getImpl(), nullptr},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelElement x = makeProbe(model, tally);
+        x->basicSetContainer(c.before, meta::Property(), 0);
+        {
+            Transaction abandoned = model->beginTransaction();
+            x->basicSetContainer(c.during, meta::Property(), 0);
+            x->basicSetContainer(second.getImpl(), meta::Property(), 1);
+        }
+        EXPECT_EQ(x->getContainer(), c.before);
+    }
+}
+
+} // namespace
+} // namespace qd::zero::test
