@@ -5,29 +5,69 @@
 
 namespace qd::zero::rules {
 
+namespace {
+
+bool keepsOtherEnd(ReferenceCollection const& collection, ModelElement const& element) noexcept
+{
+    return collection.owner && !element.isNull();
+}
+
+} // namespace
+
+void addOwnerToOppositeEnd(ReferenceCollection& collection, ModelElement const& element)
+{
+    if (keepsOtherEnd(collection, element)) {
+        collection.owner->_inverseAddThis(element, meta::Property(collection.opposite), false);
+    }
+}
+
+void elementAddsOwner(ReferenceCollection& collection, ModelElement const& element)
+{
+    if (keepsOtherEnd(collection, element)) {
+        testing::CollectionRecorder::record(testing::CollectionEvent::InverseAdded, &collection, element.getImpl(),
+                                            collection.owner);
+        element->inverseAdd(ModelElement(collection.owner), meta::Property(collection.opposite));
+    }
+}
+
+void elementRemovesOwner(ReferenceCollection& collection, ModelElement const& element)
+{
+    if (keepsOtherEnd(collection, element)) {
+        testing::CollectionRecorder::record(testing::CollectionEvent::InverseRemoved, &collection,
+                                            element.getImpl(), collection.owner);
+        element->inverseRemove(ModelElement(collection.owner), meta::Property(collection.opposite));
+    }
+}
+
+void containInOwner(ReferenceCollection& collection, ModelElement const& element)
+{
+    if (keepsOtherEnd(collection, element)) {
+        collection.owner->_setContainedByThis(element, collection.getCollectionProperty());
+    }
+}
+
+void releaseFromOwner(ReferenceCollection& collection, ModelElement const& element)
+{
+    if (keepsOtherEnd(collection, element)) {
+        element->basicSetContainer(nullptr, meta::Property(), ModelElementImpl::NO_INDEX);
+    }
+}
+
 void upkeepEntering(ReferenceCollection& collection, ModelElement const& element)
 {
-    if (!collection.owner || element.isNull()) {
-        return;
-    }
     if (collection.opposite) {
-        collection.owner->_inverseAddThis(element, meta::Property(collection.opposite), false);
+        addOwnerToOppositeEnd(collection, element);
     } else if (collection.isComposite()) {
-        collection.owner->_setContainedByThis(element, collection.getCollectionProperty());
+        containInOwner(collection, element);
     }
 }
 
 void upkeepLeaving(ReferenceCollection& collection, ModelElement const& element)
 {
-    if (!collection.owner || element.isNull()) {
-        return;
-    }
     if (collection.opposite) {
-        testing::CollectionRecorder::record(testing::CollectionEvent::InverseRemoved, &collection,
-                                            element.getImpl(), collection.owner);
-        element->inverseRemove(ModelElement(collection.owner), meta::Property(collection.opposite));
+        elementRemovesOwner(collection, element);
     } else if (collection.isComposite()) {
-        element->basicSetContainer(nullptr, meta::Property(), ModelElementImpl::NO_INDEX);
+        releaseFromOwner(collection, element);
     }
 }
 

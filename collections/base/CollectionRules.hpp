@@ -88,6 +88,23 @@ bool admitQuery(ModelElement const& element)
 }
 
 // ---- other-end upkeep ------------------------------------------------------
+//
+// The single steps, for families whose order of steps is their own (a
+// sequence's replacement); each does nothing for a collection without owner
+// or for an empty element, and each is seen by the collection recorder.
+
+// The owner is recorded in `element`'s opposite end (the owner's _inverseAddThis).
+void addOwnerToOppositeEnd(ReferenceCollection& collection, ModelElement const& element);
+// `element` records the owner in its opposite end by itself (its inverseAdd).
+void elementAddsOwner(ReferenceCollection& collection, ModelElement const& element);
+// `element` forgets the owner in its opposite end (its inverseRemove).
+void elementRemovesOwner(ReferenceCollection& collection, ModelElement const& element);
+// The owner becomes `element`'s container under the collection's property.
+void containInOwner(ReferenceCollection& collection, ModelElement const& element);
+// `element` no longer has a container.
+void releaseFromOwner(ReferenceCollection& collection, ModelElement const& element);
+
+// The rule for whole entries and exits:
 
 // After `element` entered: the owner is recorded in its opposite end, or, for
 // a containment, becomes its container. A collection without owner keeps no

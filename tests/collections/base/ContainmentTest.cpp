@@ -144,6 +144,22 @@ TEST_F(OppositeEndTest, TheOppositeEndRecordsTheOwnerOnEntryAndForgetsItOnExit)
     EXPECT_EQ(recorder.count(E::ContainerSet), 0u);
 }
 
+TEST_F(OppositeEndTest, TheSingleStepsReachTheElementsOwnEndAndAreRecorded)
+{
+    CollectionRecorder recorder;
+    qd::zero::rules::elementAddsOwner(holders, holder);
+    EXPECT_EQ(holder->getSettings(), owner);
+    qd::zero::rules::elementRemovesOwner(holders, holder);
+    EXPECT_TRUE(holder->getSettings().isNull());
+    EXPECT_EQ(recorder.eventsOf(holders), (Events{E::InverseAdded, E::InverseRemoved}));
+
+    // A detached copy keeps no other end.
+    ProbeSet<Holder> detached(nullptr, makeProperty(), settingsProperty());
+    qd::zero::rules::elementAddsOwner(detached, holder);
+    qd::zero::rules::addOwnerToOppositeEnd(detached, holder);
+    EXPECT_TRUE(holder->getSettings().isNull());
+}
+
 TEST_F(OppositeEndTest, AResolvedProxyEntersOnlyWhenItsOppositeEndHoldsTheOwner)
 {
     Holder stranger = Holder::create(model, newId());
