@@ -95,8 +95,16 @@ void ModelElementImpl::_basicCopyValues(ReferenceCollection* collection, Referen
     }
     if (other) {
         collection->basicCopyValues(*other);
-    } else {
-        collection->basicClear();
+        return;
+    }
+    collection->basicClear();
+    // What the basic clear leaves is the proxies a family keeps apart from its
+    // elements; its adaptor withdraws them.
+    GenericCollectionInterface* const adaptor = collection->getGenericInterface();
+    for (ModelElement const& left : collection->getAllValuesAndProxies()) {
+        if (adaptor && !left.isNull() && left->isProxy()) {
+            adaptor->genericRemove(left);
+        }
     }
 }
 

@@ -99,7 +99,8 @@ public:
     void _basicAdd(ReferenceCollection* collection, ModelElement const& element);
     void _basicRemove(ReferenceCollection* collection, ModelElement const& element);
     void _basicClear(ReferenceCollection* collection);
-    // Makes `collection` hold exactly `other`'s entries; a null `other` counts as empty.
+    // Makes `collection` hold exactly `other`'s entries, proxies included; a
+    // null `other` counts as empty.
     void _basicCopyValues(ReferenceCollection* collection, ReferenceCollection const* other);
     bool _basicContainsProxyTo(ReferenceCollection* collection, ModelElement const& target);
 

@@ -174,8 +174,9 @@ TEST_F(RulesTest, TheElementSideEntriesReachTheBasicOperationsAndToleratesNoColl
     SettingsSet copy(nullptr, makeProperty());
     owner._basicCopyValues(&copy, &bag->items);
     EXPECT_EQ(copy.getAllValues(), (std::vector<ModelElement>{other}));
+    copy.addProxy(proxyFor(localId(u"kept apart")));
     owner._basicCopyValues(&copy, nullptr); // an absent copy stands for the empty collection
-    EXPECT_TRUE(copy.empty());
+    EXPECT_TRUE(copy.getAllValuesAndProxies().empty());
 
     bag->items.addProxy(proxyResolvingTo(settings, u"back"));
     EXPECT_TRUE(owner._basicContainsProxyTo(&bag->items, settings));

@@ -132,7 +132,12 @@ public:
     }
     void genericRemove(ModelElement const& element) override
     {
-        if (qd::zero::rules::admitGeneric<T>(element)) {
+        if (!qd::zero::rules::admitGeneric<T>(element)) {
+            return;
+        }
+        if (qd::zero::rules::isProxy(element)) {
+            m_set->removeProxy(qd::zero::elementAs<T>(element));
+        } else {
             m_set->erase(element);
         }
     }
