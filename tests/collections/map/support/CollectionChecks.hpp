@@ -6,6 +6,7 @@
 #include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/testing/CollectionRecorder.hpp"
+#include "tests/collections/base/support/ExpectIncompatible.hpp"
 #include "values/messages/MessageException.hpp"
 #include "values/messages/Qd0Messages.hpp"
 
@@ -26,22 +27,6 @@ using Events = std::vector<CollectionEvent>;
 // The change bracket of an edit that touches no other end.
 inline Events const bracketOnly{CollectionEvent::OperationOpened, CollectionEvent::Modifying,
                                 CollectionEvent::OperationCommitted};
-
-// Runs `action` and expects "CannotAddIncompatibleTypes" naming the offered
-// class, then the expected one (qualified names).
-template <class Action>
-void expectIncompatible(std::u16string const& offered, std::u16string const& expected, Action&& action)
-{
-    using Raised = foundation::core::except::Exception<qd0::messages::CannotAddIncompatibleTypes, std::exception, void>;
-    try {
-        action();
-        ADD_FAILURE() << "nothing was raised; expected CannotAddIncompatibleTypes";
-    } catch (Raised const& raised) {
-        ASSERT_EQ(raised.message.arguments.size(), 2u);
-        EXPECT_EQ(std::get<std::u16string>(raised.message.arguments[0]), offered);
-        EXPECT_EQ(std::get<std::u16string>(raised.message.arguments[1]), expected);
-    }
-}
 
 // The records of `collection` and of container changes, in order. Change
 // storage may copy the collection through one of its own, whose records are

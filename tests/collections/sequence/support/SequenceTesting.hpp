@@ -4,6 +4,7 @@
 
 #include "tests/collections/sequence/support/SequenceOwner.hpp"
 #include "tests/model/support/ElementTesting.hpp"
+#include "tests/collections/base/support/ExpectIncompatible.hpp"
 
 #include "collections/base/GenericInterfaces.hpp"
 #include "model/BehaviorType.hpp"
@@ -63,22 +64,6 @@ inline std::size_t countFor(CollectionRecorder const& recorder, CollectionEvent 
         count += record.event == event && record.collection == &collection ? 1 : 0;
     }
     return count;
-}
-
-// Runs `action` and expects "CannotAddIncompatibleTypes" naming the offered
-// class, then the expected one.
-template <class Action>
-void expectIncompatible(std::u16string const& offered, std::u16string const& expected, Action&& action)
-{
-    using Raised = foundation::core::except::Exception<qd0::messages::CannotAddIncompatibleTypes, std::exception, void>;
-    try {
-        action();
-        ADD_FAILURE() << "nothing was raised; expected CannotAddIncompatibleTypes";
-    } catch (Raised const& raised) {
-        ASSERT_EQ(raised.message.arguments.size(), 2u);
-        EXPECT_EQ(std::get<std::u16string>(raised.message.arguments[0]), offered);
-        EXPECT_EQ(std::get<std::u16string>(raised.message.arguments[1]), expected);
-    }
 }
 
 class SequenceTest : public ModelTest {
