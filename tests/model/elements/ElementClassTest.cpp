@@ -15,6 +15,9 @@ namespace {
 
 class ElementClassTest : public ModelTest, public ::testing::WithParamInterface<ElementClassCase> {
 protected:
+    // The class's metamodel is built before anything is counted.
+    ElementClassTest() { element().metaClass(); }
+
     ElementClassCase const& element() const { return GetParam(); }
     std::vector<PropertyCase> rows() const { return valuePropertyCasesOf(element()); }
     ModelElement create() { return element().create(model, newId()); }
