@@ -193,7 +193,8 @@ std::vector<CopyWay> const copyWays = {
      [](Incompatible const& original, CopyCheck const& check) {
          except::IException const& base = original;
          std::unique_ptr<boost::exception_detail::clone_base const> const copy(base.clone());
-         ASSERT_EQ(typeid(*copy), typeid(Incompatible));
+         boost::exception_detail::clone_base const& copied = *copy;
+         ASSERT_EQ(typeid(copied), typeid(Incompatible));
          check(dynamic_cast<Incompatible const&>(*copy));
      }},
     {"rethrow",
