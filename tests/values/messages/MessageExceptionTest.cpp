@@ -97,7 +97,12 @@ void catchEach(Check check)
 
 class RaisedMessage : public ::testing::Test {
 protected:
-    void SetUp() override { matrix::testing::resetLegacyErrorHook(); }
+    // The legacy path returns, so that what yxErrMsgId throws is the message's own exception.
+    void SetUp() override
+    {
+        matrix::testing::resetLegacyErrorHook();
+        matrix::testing::setLegacyErrorReturns(true);
+    }
     void TearDown() override { matrix::testing::resetLegacyErrorHook(); }
 };
 
