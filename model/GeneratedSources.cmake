@@ -7,5 +7,6 @@ set(KOR_GENERATED_SOURCES
   ${PROJECT_SOURCE_DIR}/model/BehaviorType.cpp
   ${PROJECT_SOURCE_DIR}/model/SimulationSettings.cpp
   ${PROJECT_SOURCE_DIR}/model/EnumerationsValueHelpers.cpp
+  ${PROJECT_SOURCE_DIR}/model/EnumerationsCollections.cpp
   ${PROJECT_SOURCE_DIR}/model/metapackage/MetaPackageKor_datamodel.cpp
 )

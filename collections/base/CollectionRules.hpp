@@ -11,14 +11,13 @@
 //     with its upkeep, and `commit` as the last step.
 
 #include "collections/base/ElementCasts.hpp"
+#include "values/bracket/ChangeBracket.hpp"
 
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
 
-#include <type_traits>
-#include <utility>
 
 namespace qd::zero::rules {
 
@@ -117,22 +116,8 @@ void upkeepLeaving(ReferenceCollection& collection, ModelElement const& element)
 
 // ---- the change bracket ----------------------------------------------------
 
-// Runs `change` inside one Operation after `modifying`, and commits; what
-// `change` returns is returned. A failure leaves the Operation uncommitted,
-// and its end abandons the change.
-template <class Change>
-decltype(auto) mutate(AbstractOwnedCollection& collection, Change&& change)
-{
-    AbstractOwnedCollection::Operation operation(collection);
-    collection.modifying();
-    if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
-        change();
-        operation.commit();
-    } else {
-        auto result = change();
-        operation.commit();
-        return result;
-    }
-}
+// Runs `change` inside one Operation after `modifying`, and commits
+// (values/bracket/ChangeBracket.hpp, shared with the primitive collections).
+using bracket::mutate;
 
 } // namespace qd::zero::rules

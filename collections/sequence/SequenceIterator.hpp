@@ -9,7 +9,8 @@
 // handle raises std::out_of_range instead of reading outside the vector.
 // Handles are handed out const: every write goes through `set`.
 
-#include <compare>
+#include "qd/zero/collections/IndexedPosition.hpp"
+
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
@@ -22,7 +23,9 @@ class ElementSequence;
 namespace internal {
 
 template <class T, bool IsConst>
-class SequenceIterator {
+class SequenceIterator : public IndexedPosition<SequenceIterator<T, IsConst>> {
+    using Position = IndexedPosition<SequenceIterator<T, IsConst>>;
+
 public:
     using Sequence = std::conditional_t<IsConst, ElementSequence<T> const, ElementSequence<T>>;
     using iterator_category = std::random_access_iterator_tag;
@@ -32,98 +35,44 @@ public:
     using pointer = T const*;
 
     SequenceIterator() noexcept = default;
-    SequenceIterator(Sequence* sequence, std::size_t index) noexcept : m_sequence(sequence), m_index(index) {}
+    SequenceIterator(Sequence* sequence, std::size_t index) noexcept : Position(index), m_sequence(sequence) {}
 
     // An iterator converts to a const iterator, not the other way round.
     template <bool OtherConst>
         requires(IsConst && !OtherConst)
     SequenceIterator(SequenceIterator<T, OtherConst> const& other) noexcept
-        : m_sequence(other.sequence()), m_index(other.index())
+        : Position(other.index()), m_sequence(other.sequence())
     {
     }
 
     Sequence* sequence() const noexcept { return m_sequence; }
-    std::size_t index() const noexcept { return m_index; }
+    using Position::index;
 
     // The stored handle, after resolving a proxy there.
-    reference operator*() const { return m_sequence->resolvedAt(m_index, "SequenceIterator::operator*"); }
+    reference operator*() const { return m_sequence->resolvedAt(this->index(), "SequenceIterator::operator*"); }
     pointer operator->() const { return &**this; }
     // A counted copy of the stored handle, after resolving a proxy there.
     T value() const { return **this; }
+    reference operator[](difference_type offset) const { return *(*this + offset); }
 
     // Replaces the handle at this position (ElementSequence::replaceAt, after
     // the checks of `set`).
+    // A template, so that an explicit instance of a const iterator leaves it out.
+    template <bool Const = IsConst>
+        requires(!Const)
     void set(T const& element) const
-        requires(!IsConst)
     {
         m_sequence->setAt(*this, element);
     }
 
-    SequenceIterator& operator++() noexcept
-    {
-        ++m_index;
-        return *this;
-    }
-    SequenceIterator operator++(int) noexcept
-    {
-        SequenceIterator before = *this;
-        ++m_index;
-        return before;
-    }
-    SequenceIterator& operator--() noexcept
-    {
-        --m_index;
-        return *this;
-    }
-    SequenceIterator operator--(int) noexcept
-    {
-        SequenceIterator before = *this;
-        --m_index;
-        return before;
-    }
-    // An offset past either end wraps to a huge index, which every read and
-    // every operation refuses as out of range.
-    SequenceIterator& operator+=(difference_type offset) noexcept
-    {
-        m_index += static_cast<std::size_t>(offset);
-        return *this;
-    }
-    SequenceIterator& operator-=(difference_type offset) noexcept
-    {
-        m_index -= static_cast<std::size_t>(offset);
-        return *this;
-    }
-    friend SequenceIterator operator+(SequenceIterator position, difference_type offset) noexcept
-    {
-        return position += offset;
-    }
-    friend SequenceIterator operator+(difference_type offset, SequenceIterator position) noexcept
-    {
-        return position += offset;
-    }
-    friend SequenceIterator operator-(SequenceIterator position, difference_type offset) noexcept
-    {
-        return position -= offset;
-    }
-    friend difference_type operator-(SequenceIterator const& a, SequenceIterator const& b) noexcept
-    {
-        return static_cast<difference_type>(a.m_index - b.m_index);
-    }
-    reference operator[](difference_type offset) const { return *(*this + offset); }
-
     // Positions compare by their sequence and index.
     friend bool operator==(SequenceIterator const& a, SequenceIterator const& b) noexcept
     {
-        return a.m_sequence == b.m_sequence && a.m_index == b.m_index;
-    }
-    friend std::strong_ordering operator<=>(SequenceIterator const& a, SequenceIterator const& b) noexcept
-    {
-        return a.m_index <=> b.m_index;
+        return a.m_sequence == b.m_sequence && a.index() == b.index();
     }
 
 private:
     Sequence* m_sequence = nullptr;
-    std::size_t m_index = 0;
 };
 
 } // namespace internal

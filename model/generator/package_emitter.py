@@ -109,11 +109,21 @@ class PackageEmitter:
     def enumeration_values_path(self):
         return self.p.enumerations_header.replace(".hpp", "ValueHelpers.cpp")
 
+    def enumeration_collections(self):
+        words = self.words()
+        words["Instances"] = "\n".join(f"KOR_PRIMITIVE_COLLECTIONS({e.scoped})" for e in self.p.enumerations)
+        return fill("enumeration_collections.cpp.tmpl", words)
+
+    @property
+    def enumeration_collections_path(self):
+        return self.p.enumerations_header.replace(".hpp", "Collections.cpp")
+
     def sources(self):
         p = self.p
         files = [f"{c.module}.cpp" for c in p.generated]
         if p.enumerations:
             files.append(self.enumeration_values_path)
+            files.append(self.enumeration_collections_path)
         files.append(f"{p.meta_out}/{p.meta_package}.cpp")
         words = self.words()
         words["Variable"] = self.sources_variable
@@ -127,4 +137,5 @@ class PackageEmitter:
         if p.enumerations:
             out[p.enumerations_header] = self.enumerations()
             out[self.enumeration_values_path] = self.enumeration_values()
+            out[self.enumeration_collections_path] = self.enumeration_collections()
         return out

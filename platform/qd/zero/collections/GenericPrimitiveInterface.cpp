@@ -1,0 +1,7 @@
+#include "qd/zero/collections/GenericPrimitiveInterface.hpp"
+
+namespace qd::zero {
+
+GenericPrimitiveInterface::~GenericPrimitiveInterface() = default;
+
+} // namespace qd::zero
