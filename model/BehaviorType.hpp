@@ -145,23 +145,23 @@ public:
     qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
 
     // type [1]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetType(std::u16string const& value) { type = value; }
+    void doSetType(std::u16string const& value) { this->type = value; }
     void setType(std::u16string const& value);
     std::u16string getType() const;
     // modelType [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetModelType(BehaviorModelType const& value) { modelType = value; }
+    void doSetModelType(BehaviorModelType const& value) { this->modelType = value; }
     void setModelType(BehaviorModelType const& value);
     BehaviorModelType getModelType() const;
     // artifactLocation [3]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetArtifactLocation(std::u16string const& value) { artifactLocation = value; }
+    void doSetArtifactLocation(std::u16string const& value) { this->artifactLocation = value; }
     void setArtifactLocation(std::u16string const& value);
     std::u16string getArtifactLocation() const;
     // simulationMode [4]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetSimulationMode(SimulationMode const& value) { simulationMode = value; }
+    void doSetSimulationMode(SimulationMode const& value) { this->simulationMode = value; }
     void setSimulationMode(SimulationMode const& value);
     SimulationMode getSimulationMode() const;
     // coSimulationOption [5]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetCoSimulationOption(CoSimulationOption const& value) { coSimulationOption = value; }
+    void doSetCoSimulationOption(CoSimulationOption const& value) { this->coSimulationOption = value; }
     void setCoSimulationOption(CoSimulationOption const& value);
     CoSimulationOption getCoSimulationOption() const;
 

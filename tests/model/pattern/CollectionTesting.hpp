@@ -9,6 +9,7 @@
 #include "tests/model/pattern/generated/Entry.hpp"
 
 #include "foundation/core/except/IMsgIDException.hpp"
+#include "matrix/HostError.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -123,13 +124,17 @@ public:
     }
 };
 
-// Runs `action` and expects the host's "InvalidHandle" of "Ostrel:class".
+// Runs `action` and expects the host's "InvalidHandle" of "Ostrel:class",
+// whether the host's legacy path leaves by its own error or returns.
 template <class Action>
 void expectInvalidHandle(Action&& action)
 {
     try {
         action();
         ADD_FAILURE() << "expected Ostrel:class:InvalidHandle";
+    } catch (matrix::HostError const& raised) {
+        EXPECT_EQ(raised.catalog(), "Ostrel:class");
+        EXPECT_EQ(raised.key(), "InvalidHandle");
     } catch (foundation::core::except::IMsgIDException const& raised) {
         EXPECT_EQ(raised.GetID(), "Ostrel:class:InvalidHandle");
     }

@@ -123,7 +123,7 @@ public:
     qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
 
     // contents [1]: child builders, created after this element; doAdd and doClear only store, add also records the bit
-    void doAddContents(std::unique_ptr<qd::zero::ModelElement::Builder> child) { contents.push_back(std::move(child)); }
+    void doAddContents(std::unique_ptr<qd::zero::ModelElement::Builder> child) { this->contents.push_back(std::move(child)); }
     void doClearContents() { contents.clear(); }
     void addContents(std::unique_ptr<qd::zero::ModelElement::Builder> child);
 

@@ -124,11 +124,11 @@ public:
     qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
 
     // name [1]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetName(std::u16string const& value) { name = value; }
+    void doSetName(std::u16string const& value) { this->name = value; }
     void setName(std::u16string const& value);
     std::u16string getName() const;
     // note [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetNote(std::u16string const& value) { note = value; }
+    void doSetNote(std::u16string const& value) { this->note = value; }
     void setNote(std::u16string const& value);
     std::u16string getNote() const;
 

@@ -158,21 +158,21 @@ public:
     qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
 
     // settings [1]: doSet only stores; set also records the bit
-    void doSetSettings(vel::SimulationSettings const& value) { settings = value; }
+    void doSetSettings(vel::SimulationSettings const& value) { this->settings = value; }
     void setSettings(vel::SimulationSettings const& value);
     // flag [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetFlag(bool value) { flag = value; }
+    void doSetFlag(bool value) { this->flag = value; }
     void setFlag(bool value);
     bool getFlag() const;
     // kind [3]: doSet only stores; set also records the bit
-    void doSetKind(vel::BehaviorType const& value) { kind = value; }
+    void doSetKind(vel::BehaviorType const& value) { this->kind = value; }
     void setKind(vel::BehaviorType const& value);
     // entries [4]: child builders, created after this element; doAdd and doClear only store, add also records the bit
-    void doAddEntries(std::unique_ptr<qd::zero::ModelElement::Builder> child) { entries.push_back(std::move(child)); }
+    void doAddEntries(std::unique_ptr<qd::zero::ModelElement::Builder> child) { this->entries.push_back(std::move(child)); }
     void doClearEntries() { entries.clear(); }
     void addEntries(std::unique_ptr<qd::zero::ModelElement::Builder> child);
     // history [5]: doAdd and doClear only store; add also records the bit
-    void doAddHistory(vel::SimulationSettings const& value) { history.push_back(value); }
+    void doAddHistory(vel::SimulationSettings const& value) { this->history.push_back(value); }
     void doClearHistory() { history.clear(); }
     void addHistory(vel::SimulationSettings const& value);
 
