@@ -57,6 +57,7 @@ public:
     bool hasType() const noexcept;
     void basicSetType(BehaviorType const& value);
     void setType(BehaviorType const& value);
+
     // parameters [2]: "CannotModifyProxy" on a proxy element, also for reading; proxies resolved first
     // unless the model suspends resolution
     qd::zero::ElementMap<std::u16string, Variable> const& getParameters() const;
@@ -135,6 +136,7 @@ public:
     // type [1]: doSet only stores; set also records the bit
     void doSetType(BehaviorType const& value) { this->type = value; }
     void setType(BehaviorType const& value);
+
     // parameters [2]: child builders, created after this element; doAdd and doClear only store, add also records the bit
     void doAddParameters(std::unique_ptr<qd::zero::ModelElement::Builder> child) { this->parameters.push_back(std::move(child)); }
     void doClearParameters() { parameters.clear(); }

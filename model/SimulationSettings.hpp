@@ -52,6 +52,7 @@ public:
     // synchronizationPeriod [1]
     double getSynchronizationPeriod() const noexcept { return synchronizationPeriod; }
     void setSynchronizationPeriod(double value);
+
     // stopTime [2]
     double getStopTime() const noexcept { return stopTime; }
     void setStopTime(double value);
@@ -127,6 +128,7 @@ public:
     void doSetSynchronizationPeriod(double value) { this->synchronizationPeriod = value; }
     void setSynchronizationPeriod(double value);
     double getSynchronizationPeriod() const;
+
     // stopTime [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetStopTime(double value) { this->stopTime = value; }
     void setStopTime(double value);

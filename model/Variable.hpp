@@ -50,19 +50,23 @@ public:
     Impl(BuilderImpl& builder, boost::uuids::uuid const& id);
     ~Impl() override;
 
-    // name [1]
+    // name [1]: the key of the maps that contain this element; a rename keeps each unique
     std::u16string const& getName() const noexcept { return name; }
     void setName(std::u16string const& value);
+
     // dataType [2]
     std::u16string const& getDataType() const noexcept { return dataType; }
     void setDataType(std::u16string const& value);
+
     // busObjLocation [3]
     std::u16string const& getBusObjLocation() const noexcept { return busObjLocation; }
     void setBusObjLocation(std::u16string const& value);
+
     // dimensions [4]: no proxy check, nothing to resolve
     qd::zero::PrimitiveSequence<int> const& getDimensions() const noexcept { return *dimensions; }
     qd::zero::PrimitiveSequence<int>& getDimensionsMutable() noexcept { return *dimensions; }
     bool hasDimensions() const noexcept;
+
     // value [5]
     std::u16string const& getValue() const noexcept { return value; }
     void setValue(std::u16string const& value);
@@ -150,19 +154,23 @@ public:
     void doSetName(std::u16string const& value) { this->name = value; }
     void setName(std::u16string const& value);
     std::u16string getName() const;
+
     // dataType [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetDataType(std::u16string const& value) { this->dataType = value; }
     void setDataType(std::u16string const& value);
     std::u16string getDataType() const;
+
     // busObjLocation [3]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetBusObjLocation(std::u16string const& value) { this->busObjLocation = value; }
     void setBusObjLocation(std::u16string const& value);
     std::u16string getBusObjLocation() const;
+
     // dimensions [4]: doAdd and doClear only store; add also records the bit
     void doAddDimensions(int value) { this->dimensions.push_back(value); }
     void doAddDimensions(std::initializer_list<int> values) { dimensions.reserve(dimensions.size() + values.size()); dimensions.insert(dimensions.end(), values); }
     void doClearDimensions() { dimensions.clear(); }
     void addDimensions(int value);
+
     // value [5]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetValue(std::u16string const& value) { this->value = value; }
     void setValue(std::u16string const& value);

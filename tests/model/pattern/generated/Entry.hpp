@@ -49,9 +49,10 @@ public:
     Impl(BuilderImpl& builder, boost::uuids::uuid const& id);
     ~Impl() override;
 
-    // name [1]
+    // name [1]: the key of the maps that contain this element; a rename keeps each unique
     std::u16string const& getName() const noexcept { return name; }
     void setName(std::u16string const& value);
+
     // note [2]
     std::u16string const& getNote() const noexcept { return note; }
     void setNote(std::u16string const& value);
@@ -127,6 +128,7 @@ public:
     void doSetName(std::u16string const& value) { this->name = value; }
     void setName(std::u16string const& value);
     std::u16string getName() const;
+
     // note [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetNote(std::u16string const& value) { this->note = value; }
     void setNote(std::u16string const& value);

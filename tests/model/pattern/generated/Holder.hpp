@@ -58,14 +58,17 @@ public:
     bool hasSettings() const noexcept;
     void basicSetSettings(vel::SimulationSettings const& value);
     void setSettings(vel::SimulationSettings const& value);
+
     // flag [2]
     bool getFlag() const noexcept { return flag; }
     void setFlag(bool value);
+
     // kind [3]: get resolves a stored proxy; has tells without resolving; basicSet stores unchecked
     vel::BehaviorType getKind() const;
     bool hasKind() const noexcept;
     void basicSetKind(vel::BehaviorType const& value);
     void setKind(vel::BehaviorType const& value);
+
     // entries [4]: "CannotModifyProxy" on a proxy element, also for reading; proxies resolved first
     // unless the model suspends resolution
     qd::zero::ElementMap<std::u16string, Entry> const& getEntries() const;
@@ -73,6 +76,7 @@ public:
     bool hasEntries() const noexcept;
     // A new Entry made by the builder in this element's model, stored under its key ("UniquenessConstraint" when taken).
     Entry createIntoEntries(Entry::BuilderWrapper builder, boost::uuids::uuid const& id);
+
     // history [5]: "CannotModifyProxy" on a proxy element, also for reading; entries resolve as they are read
     qd::zero::ElementSequence<vel::SimulationSettings> const& getHistory() const;
     qd::zero::ElementSequence<vel::SimulationSettings>& getHistoryMutable();
@@ -160,17 +164,21 @@ public:
     // settings [1]: doSet only stores; set also records the bit
     void doSetSettings(vel::SimulationSettings const& value) { this->settings = value; }
     void setSettings(vel::SimulationSettings const& value);
+
     // flag [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetFlag(bool value) { this->flag = value; }
     void setFlag(bool value);
     bool getFlag() const;
+
     // kind [3]: doSet only stores; set also records the bit
     void doSetKind(vel::BehaviorType const& value) { this->kind = value; }
     void setKind(vel::BehaviorType const& value);
+
     // entries [4]: child builders, created after this element; doAdd and doClear only store, add also records the bit
     void doAddEntries(std::unique_ptr<qd::zero::ModelElement::Builder> child) { this->entries.push_back(std::move(child)); }
     void doClearEntries() { entries.clear(); }
     void addEntries(std::unique_ptr<qd::zero::ModelElement::Builder> child);
+
     // history [5]: doAdd and doClear only store; add also records the bit
     void doAddHistory(vel::SimulationSettings const& value) { this->history.push_back(value); }
     void doClearHistory() { history.clear(); }
