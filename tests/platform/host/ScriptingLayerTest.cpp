@@ -2,6 +2,8 @@
 #include "support/RegistryScratch.hpp"
 
 #include "obel/OBXClass.hpp"
+#include "obel/factory/basic/BindingRegistry.hpp"
+#include "obel/factory/impl/PropertyImpl.hpp"
 #include "obel/testing/HostSession.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/Builder.hpp"
@@ -22,7 +24,9 @@
 #include <boost/uuid/uuid_io.hpp>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -327,6 +331,60 @@ TEST_F(BuildersFromStructs, RefusedInputGivesNoBuilderOrRaises)
     yxSetField(wrong.get(), 0, "weight", yxCreateString("heavy"));
     EXPECT_EQ(raisedKey([&] { wq::detail::createBuilderFromStruct(wrong.get(), 0, model, item); }),
               "CannotCastIncompatibleTypes");
+}
+
+// A host property answering a fixed word; array words are made anew and destroyed on release.
+class FixedGetter final : public obel::factory::impl::Getter {
+public:
+    FixedGetter(char const* type, std::function<obel::OBXValue()> make) : m_type(type), m_make(std::move(make)) {}
+    obel::OBXValue get(obel::OBXInterface*) override { return m_make(); }
+    char const* getTypeName() const override { return m_type; }
+    void releaseValue(void*, obel::OBXValue value) override
+    {
+        if (std::string(m_type) != "double scalar" && std::string(m_type) != "logical scalar") {
+            yxDestroyArray(reinterpret_cast<yxArray_tag*>(static_cast<std::uintptr_t>(value)));
+        }
+    }
+    obel::Enumeration<obel::OBXInterface*> getReferencedInterfaces(obel::OBXInterface*) override { return {}; }
+    yxArray_tag* getArrays() override { return nullptr; }
+
+private:
+    char const* m_type;
+    std::function<obel::OBXValue()> m_make;
+};
+
+void addFixedProperty(obel::OBXClass* c, char const* name, char const* type, std::function<obel::OBXValue()> make)
+{
+    auto* property = new obel::factory::impl::PropertyImpl(name, 0, "");
+    property->getter = new FixedGetter(type, std::move(make));
+    c->addProperty(property);
+}
+
+TEST_F(BuildersFromStructs, AnObjectIsReadFromItsProperties)
+{
+    host_test::Journal journal;
+    obel::OBXPackage* package = obel::OBXPackage::addPackage(host_test::inHostBlock<host_test::TestPackageInfo>("wqtest", journal));
+    package->addClass(host_test::inHostBlock<host_test::TestClassInfo>("wqtest.Source", journal, [](obel::OBXClass* c) {
+        addFixedProperty(c, "name", "ObelFactoryString scalar",
+                         [] { return reinterpret_cast<std::uintptr_t>(yxCreateString("from object")); });
+        addFixedProperty(c, "weight", "double scalar", [] { return std::bit_cast<obel::OBXValue>(1.25); });
+        addFixedProperty(c, "active", "logical scalar", [] { return obel::OBXValue(1); });
+        addFixedProperty(c, "unrelated", "double scalar", [] { return std::bit_cast<obel::OBXValue>(9.0); });
+    }), 2);
+    int native = 0;
+    bool isNew = false;
+    Array source(obel::factory::basic::BindingRegistry::announce(&native, makeInterned("wqtest.Source"), isNew));
+
+    std::unique_ptr<ModelElement::Builder> builder = wq::detail::createBuilderFromStruct(source.get(), 0, model, item);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(recorded.values.size(), 3u) << "only properties of the class are read";
+    EXPECT_EQ(*static_cast<std::u16string const*>(recorded.values[u"name"].data), u"from object");
+    EXPECT_EQ(*static_cast<double const*>(recorded.values[u"weight"].data), 1.25);
+    EXPECT_TRUE(*static_cast<bool const*>(recorded.values[u"active"].data));
+    EXPECT_EQ(wq::detail::createBuilderFromStruct(source.get(), 1, model, item), nullptr) << "past the elements";
+    source.reset();
+    EXPECT_EQ(journal.released, std::vector<void*>{&native});
+    obel::testing::forgetPackagesAndClasses();
 }
 
 TEST(ExtractUuid, TheTextFormFromCharArraysAndStringObjects)
