@@ -1,6 +1,7 @@
 #include "obel/HostState.hpp"
 
 #include "obel/OBXClass.hpp"
+#include "obel/OBXClassInfo.hpp"
 #include "obel/OBXPackage.hpp"
 #include "obel/testing/HostReset.hpp"
 
@@ -16,6 +17,18 @@ HostState& hostState()
         return created;
     }();
     return *state;
+}
+
+bool addPermanentClass(OBXClassInfo* info)
+{
+    std::unique_ptr<OBXClassInfo> owned(info);
+    InternedName const name = internal::makeInterned(info->getQualifiedName());
+    auto& classes = hostState().classes;
+    if (classes.count(name) != 0) {
+        return false;
+    }
+    classes.emplace(name, std::make_unique<OBXClass>(name, owned.release(), nullptr));
+    return true;
 }
 
 void forgetPackagesAndClasses()

@@ -14,6 +14,7 @@
 namespace obel {
 
 class OBXClass;
+class OBXClassInfo;
 class OBXPackage;
 class OBXTypeConversion;
 
@@ -35,6 +36,12 @@ void forgetPackagesAndClasses();
 
 // Registers the built-in classes; called once by `hostState`.
 void registerBuiltinClasses(HostState& state);
+
+// Registers a class of the stand-in platform itself under its description's
+// qualified name, in no package: like the built-ins it stays when the host
+// forgets what libraries registered. A name already taken is left alone and
+// the description destroyed; answers whether it was added.
+bool addPermanentClass(OBXClassInfo* info);
 
 } // namespace detail
 } // namespace obel

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,49 @@ TEST_F(ClassSystem, PackagesAreInitializedAfterRegistrationAndFoundByName)
     EXPECT_EQ(obel::OBXPackage::getPackage(makeInterned("a.b")), ab);
     EXPECT_EQ(obel::OBXPackage::getPackage(makeInterned("b")), nullptr) << "a subpackage is only found by its qualified name";
     EXPECT_EQ(journal.events, (std::vector<std::string>{"initialized a", "initialized a.b"}));
+}
+
+// What a package base does for a dotted name: every missing ancestor is
+// registered first, outermost first, and the package then joins its parent.
+TEST_F(ClassSystem, MissingParentsAreRegisteredBeforeTheirChildren)
+{
+    struct Case {
+        std::vector<std::string> known;
+        std::string qualified;
+        std::vector<std::string> initialized;
+    };
+    std::vector<Case> const cases = {
+        {{}, "a.b.c", {"initialized a", "initialized a.b", "initialized a.b.c"}},
+        {{"a"}, "a.b.c", {"initialized a.b", "initialized a.b.c"}},
+        {{"a", "a.b"}, "a.b.c", {"initialized a.b.c"}},
+        {{}, "top", {"initialized top"}},
+    };
+    std::function<obel::OBXPackage*(std::string const&)> registerWithParents = [&](std::string const& qualified) {
+        std::size_t const dot = qualified.rfind('.');
+        std::string const own = dot == std::string::npos ? qualified : qualified.substr(dot + 1);
+        if (dot == std::string::npos) {
+            return obel::OBXPackage::addPackage(inHostBlock<TestPackageInfo>(own, journal));
+        }
+        std::string const parentName = qualified.substr(0, dot);
+        obel::OBXPackage* parent = obel::OBXPackage::getPackage(makeInterned(parentName));
+        if (parent == nullptr) {
+            registerWithParents(parentName);
+            parent = obel::OBXPackage::getPackage(makeInterned(parentName));
+        }
+        return parent->addSubPackage(inHostBlock<TestPackageInfo>(own, journal));
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.qualified);
+        for (std::string const& known : c.known) {
+            registerWithParents(known);
+        }
+        journal.events.clear();
+        obel::OBXPackage* package = registerWithParents(c.qualified);
+        EXPECT_EQ(package->qualifiedName(), makeInterned(c.qualified));
+        EXPECT_EQ(journal.events, c.initialized);
+        obel::testing::forgetPackagesAndClasses();
+        EXPECT_EQ(obel::OBXPackage::getPackage(makeInterned(c.qualified)), nullptr);
+    }
 }
 
 TEST_F(ClassSystem, ASecondRegistrationUnderATakenNameIsInitializedOnTheSamePackage)
