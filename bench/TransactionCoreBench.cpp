@@ -2,7 +2,6 @@
 // a small object ("core/baseline"), sizes and depths beside their smallest,
 // thread counts beside one thread, and memory beside what the live elements need.
 
-#include "collections/sequence/ElementSequenceInstances.hpp"
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
