@@ -9,6 +9,7 @@
 #include "obel/testing/HostReset.hpp"
 #include "om/ObjectManager.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <dlfcn.h>
 
@@ -20,10 +21,7 @@
 namespace obel::testing {
 namespace {
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 std::u16string wide(std::string const& text)
 {

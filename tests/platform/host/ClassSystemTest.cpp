@@ -6,6 +6,7 @@
 #include "om/ObjectManager.hpp"
 #include "support/HostFixture.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ namespace {
 using namespace host_test;
 using obel::internal::makeInterned;
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 class ClassSystem : public HostFixture {};
 

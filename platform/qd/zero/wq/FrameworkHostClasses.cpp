@@ -85,7 +85,7 @@ yxArray_tag* announceElement(ModelElement const& element)
     std::string const name = impl ? kq::i18n::ustring_to_utf8(impl->getMetaClass()->getQualifiedName()) : "qd.zero.ModelElement";
     bool isNew = false;
     yxArray_tag* array = BindingRegistry::announce(impl, makeInterned(name), isNew);
-    if (isNew) {
+    if (isNew && impl != nullptr) {
         impl->addRef();
     }
     return array;

@@ -12,6 +12,7 @@
 #include "qd/zero/wq/PlainValues.hpp"
 #include "qd/zero/wq/ValueMarshaler.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <bit>
 #include <stdexcept>
@@ -20,10 +21,7 @@
 namespace qd::zero::wq::detail {
 namespace {
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 // The class's property of that name, its own or inherited.
 meta::Property findProperty(meta::Class const& metaclass, std::u16string const& name)
