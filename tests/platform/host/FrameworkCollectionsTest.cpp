@@ -227,6 +227,19 @@ TEST_F(FrameworkCollections, AScriptEditsASequenceThroughItsGenericInterface)
     EXPECT_EQ(countOf(b), bBefore - 1) << "the element's binding reference is given back";
 }
 
+TEST_F(FrameworkCollections, AMetaclassObjectNamesItsClassAndGivesItsReferenceBack)
+{
+    int const before = countOf(nodeClass);
+    bool isNew = false;
+    Array object(BindingRegistry::announce(nodeClass.getImpl(), makeInterned(wq::metaClassHostClassName), isNew));
+    ASSERT_TRUE(isNew);
+    nodeClass->addRef();
+    Array name(session.get(object.get(), "QualifiedName"));
+    EXPECT_EQ(yxGetString_UTF16(name.get()), u"wqtest.Node");
+    object.reset();
+    EXPECT_EQ(countOf(nodeClass), before);
+}
+
 TEST_F(FrameworkCollections, TheFrameworkClassesNameTheirKinds)
 {
     for (char const* name : {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map", "qd.zero.Multimap", "qd.zero.Model",
