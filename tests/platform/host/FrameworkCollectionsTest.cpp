@@ -240,10 +240,27 @@ TEST_F(FrameworkCollections, AMetaclassObjectNamesItsClassAndGivesItsReferenceBa
     EXPECT_EQ(countOf(nodeClass), before);
 }
 
+TEST_F(FrameworkCollections, APrimitiveCollectionObjectGivesItsOwnersReferenceBack)
+{
+    ModelElement const owner = newNode();
+    int const before = countOf(owner);
+    NodeList list(owner.getImpl());
+    for (char const* name : {"qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet"}) {
+        SCOPED_TRACE(name);
+        bool isNew = false;
+        AbstractOwnedCollection* collection = &list;
+        Array object(BindingRegistry::announce(collection, makeInterned(name), isNew));
+        ASSERT_TRUE(isNew);
+        owner->addRef();
+        object.reset();
+        EXPECT_EQ(countOf(owner), before);
+    }
+}
+
 TEST_F(FrameworkCollections, TheFrameworkClassesNameTheirKinds)
 {
     for (char const* name : {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map", "qd.zero.Multimap", "qd.zero.Model",
-                             "qd.zero.meta.Class"}) {
+                             "qd.zero.meta.Class", "qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet"}) {
         obel::OBXClass* hostClass = session.findClass(name);
         ASSERT_NE(hostClass, nullptr) << name;
         EXPECT_TRUE(hostClass->getInfo()->isHandleClass());
