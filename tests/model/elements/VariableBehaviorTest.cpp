@@ -115,17 +115,28 @@ TEST_F(VariableBehaviorTest, DimensionsChangedBackKeepTheChangeUnlessTheyWereEmp
 TEST_F(VariableBehaviorTest, AnAbandonedTransactionRestoresTheDimensionsOrEmptiesThem)
 {
     auto& dimensions = variable->getDimensionsMutable();
-    for (std::vector<int> const& before : {std::vector<int>{}, std::vector<int>{7, 8}}) {
-        dimensions.clear();
-        for (int each : before) {
-            dimensions.push_back(each);
+    auto edit = [&] {
+        dimensions.push_back(9);
+        dimensions.erase(dimensions.begin());
+    };
+    for (bool const nested : {false, true}) {
+        for (std::vector<int> const& before : {std::vector<int>{}, std::vector<int>{7, 8}}) {
+            SCOPED_TRACE(nested ? "nested" : "flat");
+            dimensions.clear();
+            for (int each : before) {
+                dimensions.push_back(each);
+            }
+            {
+                qd::zero::Transaction outer = model->beginTransaction(true);
+                if (nested) {
+                    qd::zero::Transaction inner = model->beginTransaction(true);
+                    edit();
+                    inner.commit();
+                }
+                edit();
+            }
+            EXPECT_EQ(valuesOf(dimensions), before);
         }
-        {
-            qd::zero::Transaction transaction = model->beginTransaction(true);
-            dimensions.push_back(9);
-            dimensions.erase(dimensions.begin());
-        }
-        EXPECT_EQ(valuesOf(dimensions), before);
     }
 }
 
