@@ -7,25 +7,20 @@
 
 namespace qd::zero::wq {
 
-void DestroyHostArray::operator()(yxArray_tag* array) const noexcept
-{
-    yxDestroyArray(array);
-}
-
 bool isTextLike(yxArray_tag const* array)
 {
     yx::ClassId const classId = yxGetClassID(array);
     return classId == yx::Char || classId == yx::Cell || yxIsA(array, "string");
 }
 
-OwnedHostArray convertThroughAny(yxArray_tag const* input, obel::InternedName className)
+yx::UniqueArray convertThroughAny(yxArray_tag const* input, obel::InternedName className)
 {
     static obel::InternedName const any = obel::internal::makeInterned("any");
     obel::OBXTypeConversion* conversion = obel::OBXTypeRepository::getConversion(any, className);
     if (conversion == nullptr) {
         return nullptr;
     }
-    return OwnedHostArray(conversion->convert(input));
+    return yx::UniqueArray(conversion->convert(input));
 }
 
 void refuseIncompatible(obel::InternedName className)

@@ -4,18 +4,11 @@
 #include "obel/OBXClass.hpp"
 #include "om/ObjectManager.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <cstring>
-#include <memory>
 
 namespace qd::zero::wq {
-namespace {
-
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-
-} // namespace
 
 bool isObjectOfClass(yxArray_tag const* array, obel::InternedName className)
 {
@@ -57,7 +50,7 @@ yxArray_tag* makeEnumObjects(obel::InternedName className, std::vector<std::int3
         return omCreateOBELEmpty(className);
     }
     obel::OBXClass& hostClass = qd::zero::wq::requireHostClass(className);
-    std::unique_ptr<yxArray_tag, DestroyArray> matrix(yxCreateNumericMatrix(1, values.size(), yx::Int32, yx::Real));
+    yx::UniqueArray const matrix(yxCreateNumericMatrix(1, values.size(), yx::Int32, yx::Real));
     std::memcpy(yxGetData(matrix.get()), values.data(), values.size() * sizeof(std::int32_t));
     return omCreateBuiltinBasedArrayFromUnderlyingArray(hostClass.getDataType(), matrix.get());
 }

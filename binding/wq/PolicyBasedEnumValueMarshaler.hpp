@@ -51,7 +51,7 @@ public:
     Value convertFromYxArray(yxArray_tag*& array) override
     {
         if (isTextLike(array)) {
-            if (OwnedHostArray converted = convertThroughAny(array, this->hostClassName())) {
+            if (yx::UniqueArray converted = convertThroughAny(array, this->hostClassName())) {
                 refuseMoreThanOne(converted.get());
                 yxArray_tag* members = converted.get();
                 return PolicyBasedValueMarshaler<E>::convertFromYxArray(members);
@@ -70,7 +70,7 @@ public:
         if (ValueMarshaler::isCorrectType(array)) {
             readOrRefuse(array, numbers);
         } else {
-            OwnedHostArray const converted = convertThroughAny(array, this->hostClassName());
+            yx::UniqueArray const converted = convertThroughAny(array, this->hostClassName());
             if (converted == nullptr) {
                 refuseIncompatible(this->hostClassName());
             }

@@ -10,19 +10,16 @@
 #include "om/ObjectManager.hpp"
 #include "support/HostFixture.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace binding_test {
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 // The values behind an object array, in order.
 inline std::vector<std::int32_t> valuesOf(yxArray_tag const* objects)
