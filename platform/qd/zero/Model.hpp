@@ -171,6 +171,10 @@ public:
 
     // Number of indexed elements, destroyed ones included.
     std::size_t elementCount() const noexcept;
+    // Makes every live element of the model that `chosen` picks live as long
+    // as the process, uncounted from now on (ElementImpl::shareForever); does
+    // nothing while a transaction is open.
+    void shareLiveElementsForever(bool (*chosen)(ModelElementImpl const& element)) noexcept;
 
     // ---- other models -------------------------------------------------------
     // Lets elements of the two models reference each other; symmetric, and
