@@ -3,7 +3,8 @@
 // are BehaviorTypes keyed by their `type` text, through the same accessor in
 // the map's key function and in the baseline.
 
-#include "collections/map/ElementMapInstances.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
 #include "model/BehaviorType.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 

@@ -2,7 +2,7 @@
 // same handles doing the same work ("<measure>/baseline"). Membership is a
 // linear scan by design, in the sequence as in the baseline.
 
-#include "collections/sequence/ElementSequenceInstances.hpp"
+#include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 

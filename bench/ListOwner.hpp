@@ -4,7 +4,7 @@
 // storage: before the first change of a list in a transaction level, a copy
 // of it goes into that level's change record.
 
-#include "collections/sequence/ElementSequenceInstances.hpp"
+#include "collections/sequence/ElementSequence.hpp"
 #include "model/SimulationSettings.hpp"
 #include "values/primitive/IntegerSequence.hpp"
 

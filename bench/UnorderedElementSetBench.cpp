@@ -1,7 +1,8 @@
 // The unordered element set at work, each measure beside a plain
 // std::unordered_set of the same handles with the same hash ("<measure>/baseline").
 
-#include "collections/set/UnorderedElementSetInstances.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 

@@ -4,33 +4,31 @@
 #include "model/BehaviorType.hpp"
 
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
+#include "model/pattern/ValueProperty.hpp"
 #include "model/pattern/ChangeStorage.hpp"
 #include "model/pattern/Creation.hpp"
+#include "model/pattern/Destruction.hpp"
 #include "model/pattern/Reflection.hpp"
-#include "model/pattern/ValueProperty.hpp"
 
 namespace vel {
 
-namespace {
-
 using Package = MetaPackageKor_datamodel;
 
-// One descriptor per property: kind, index, meta handle, its fields in Impl, Storage and
-// BuilderImpl, and the public setter that reflection and building write through.
-using TypeProperty = pattern::ValueProperty<pattern::TextKind, 1, &Package::m_BehaviorType_type,
-    &BehaviorType::Impl::type, &BehaviorType::Impl::Storage::type, &BehaviorType::Impl::BuilderImpl::type, &BehaviorType::Impl::setType>;
-using ModelTypeProperty = pattern::ValueProperty<pattern::EnumerationKind<BehaviorModelType>, 2, &Package::m_BehaviorType_modelType,
-    &BehaviorType::Impl::modelType, &BehaviorType::Impl::Storage::modelType, &BehaviorType::Impl::BuilderImpl::modelType, &BehaviorType::Impl::setModelType>;
-using ArtifactLocationProperty = pattern::ValueProperty<pattern::TextKind, 3, &Package::m_BehaviorType_artifactLocation,
-    &BehaviorType::Impl::artifactLocation, &BehaviorType::Impl::Storage::artifactLocation, &BehaviorType::Impl::BuilderImpl::artifactLocation, &BehaviorType::Impl::setArtifactLocation>;
-using SimulationModeProperty = pattern::ValueProperty<pattern::EnumerationKind<SimulationMode>, 4, &Package::m_BehaviorType_simulationMode,
-    &BehaviorType::Impl::simulationMode, &BehaviorType::Impl::Storage::simulationMode, &BehaviorType::Impl::BuilderImpl::simulationMode, &BehaviorType::Impl::setSimulationMode>;
-using CoSimulationOptionProperty = pattern::ValueProperty<pattern::EnumerationKind<CoSimulationOption>, 5, &Package::m_BehaviorType_coSimulationOption,
-    &BehaviorType::Impl::coSimulationOption, &BehaviorType::Impl::Storage::coSimulationOption, &BehaviorType::Impl::BuilderImpl::coSimulationOption, &BehaviorType::Impl::setCoSimulationOption>;
-
-using Properties = pattern::PropertyList<TypeProperty, ModelTypeProperty, ArtifactLocationProperty, SimulationModeProperty, CoSimulationOptionProperty>;
-
-} // namespace
+// One descriptor per property, in field order: kind, index, meta handle, its fields in Impl,
+// Storage and BuilderImpl, and what reflection and building write through.
+struct BehaviorType::Impl::Shape {
+    using TypeProperty = pattern::ValueProperty<pattern::TextKind, 1, &MetaPackageKor_datamodel::m_BehaviorType_type,
+        &Impl::type, &Impl::Storage::type, &Impl::BuilderImpl::type, &Impl::setType>;
+    using ModelTypeProperty = pattern::ValueProperty<pattern::EnumerationKind<BehaviorModelType>, 2, &MetaPackageKor_datamodel::m_BehaviorType_modelType,
+        &Impl::modelType, &Impl::Storage::modelType, &Impl::BuilderImpl::modelType, &Impl::setModelType>;
+    using ArtifactLocationProperty = pattern::ValueProperty<pattern::TextKind, 3, &MetaPackageKor_datamodel::m_BehaviorType_artifactLocation,
+        &Impl::artifactLocation, &Impl::Storage::artifactLocation, &Impl::BuilderImpl::artifactLocation, &Impl::setArtifactLocation>;
+    using SimulationModeProperty = pattern::ValueProperty<pattern::EnumerationKind<SimulationMode>, 4, &MetaPackageKor_datamodel::m_BehaviorType_simulationMode,
+        &Impl::simulationMode, &Impl::Storage::simulationMode, &Impl::BuilderImpl::simulationMode, &Impl::setSimulationMode>;
+    using CoSimulationOptionProperty = pattern::ValueProperty<pattern::EnumerationKind<CoSimulationOption>, 5, &MetaPackageKor_datamodel::m_BehaviorType_coSimulationOption,
+        &Impl::coSimulationOption, &Impl::Storage::coSimulationOption, &Impl::BuilderImpl::coSimulationOption, &Impl::setCoSimulationOption>;
+    using Properties = pattern::PropertyList<TypeProperty, ModelTypeProperty, ArtifactLocationProperty, SimulationModeProperty, CoSimulationOptionProperty>;
+};
 
 // ---------------------------------------------------------------- handle
 
@@ -68,130 +66,150 @@ pattern::ClassValueQuery<CoSimulationOption, BehaviorType> const& BehaviorType::
 BehaviorType::Impl::Impl(qd::zero::Model const& model, boost::uuids::uuid const& id)
     : qd::zero::ModelElement::Impl(model.getImpl(), id)
 {
+    pattern::createCollections<Shape::Properties>(*this);
 }
 
 BehaviorType::Impl::Impl(BuilderImpl& builder, boost::uuids::uuid const& id)
-    : qd::zero::ModelElement::Impl(builder.builder, id)
+    : qd::zero::ModelElement::Impl(builder.frameworkPart(), id)
 {
-    pattern::buildFrom<Properties>(*this, builder);
+    pattern::createCollections<Shape::Properties>(*this);
+    pattern::buildFrom<Shape::Properties>(*this, builder);
 }
 
+// The collections go before the single references: the members are in field order.
 BehaviorType::Impl::~Impl() { pattern::markDeleting(*this); }
 
-void BehaviorType::Impl::setType(std::u16string const& value) { pattern::setValueProperty<TypeProperty>(*this, value); }
+void BehaviorType::Impl::setType(std::u16string const& value) { pattern::setValueProperty<Shape::TypeProperty>(*this, value); }
 
-void BehaviorType::Impl::setModelType(BehaviorModelType const& value) { pattern::setValueProperty<ModelTypeProperty>(*this, value); }
+void BehaviorType::Impl::setModelType(BehaviorModelType const& value) { pattern::setValueProperty<Shape::ModelTypeProperty>(*this, value); }
 
-void BehaviorType::Impl::setArtifactLocation(std::u16string const& value) { pattern::setValueProperty<ArtifactLocationProperty>(*this, value); }
+void BehaviorType::Impl::setArtifactLocation(std::u16string const& value) { pattern::setValueProperty<Shape::ArtifactLocationProperty>(*this, value); }
 
-void BehaviorType::Impl::setSimulationMode(SimulationMode const& value) { pattern::setValueProperty<SimulationModeProperty>(*this, value); }
+void BehaviorType::Impl::setSimulationMode(SimulationMode const& value) { pattern::setValueProperty<Shape::SimulationModeProperty>(*this, value); }
 
-void BehaviorType::Impl::setCoSimulationOption(CoSimulationOption const& value) { pattern::setValueProperty<CoSimulationOptionProperty>(*this, value); }
+void BehaviorType::Impl::setCoSimulationOption(CoSimulationOption const& value) { pattern::setValueProperty<Shape::CoSimulationOptionProperty>(*this, value); }
 
 BehaviorType BehaviorType::Impl::This() const { return pattern::handleOf<BehaviorType>(*this); }
 
-void BehaviorType::Impl::cascadeCreation(BuilderImpl& builder) { pattern::cascadeCreation<Properties>(*this, builder); }
+void BehaviorType::Impl::cascadeCreation(BuilderImpl& builder) { pattern::cascadeCreation<Shape::Properties>(*this, builder); }
 
 qd::zero::meta::Class BehaviorType::Impl::getMetaClass() const { return BehaviorType::metaClass(); }
 
 bool BehaviorType::Impl::hasPropertyValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::hasPropertyValue<Properties>(*this, property, tag);
+    return pattern::hasPropertyValue<Shape::Properties>(*this, property, tag);
 }
 
 qd::zero::Value BehaviorType::Impl::getPropertyValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::getPropertyValue<Properties>(*this, property, tag);
+    return pattern::getPropertyValue<Shape::Properties>(*this, property, tag);
 }
 
 void BehaviorType::Impl::setPropertyValue(qd::zero::meta::Property const& property, qd::zero::Value const& value,
-                                          qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag)
+                                    qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag)
 {
-    pattern::setPropertyValue<Properties>(*this, property, value, tag);
+    pattern::setPropertyValue<Shape::Properties>(*this, property, value, tag);
 }
 
 qd::zero::meta::Property BehaviorType::Impl::getPropertyByIndex(std::uint64_t index) const
 {
-    return pattern::getPropertyByIndex<Properties>(*this, index);
+    return pattern::getPropertyByIndex<Shape::Properties>(*this, index);
 }
 
 void BehaviorType::Impl::inverseAdd(qd::zero::ModelElement const& element, qd::zero::meta::Property const& property)
 {
-    pattern::inverseAdd<Properties>(*this, element, property);
+    pattern::inverseAdd<Shape::Properties>(*this, element, property);
 }
 
 void BehaviorType::Impl::inverseRemove(qd::zero::ModelElement const& element, qd::zero::meta::Property const& property)
 {
-    pattern::inverseRemove<Properties>(*this, element, property);
+    pattern::inverseRemove<Shape::Properties>(*this, element, property);
 }
 
 bool BehaviorType::Impl::inverseContainsProxyTo(qd::zero::ModelElement const& element,
-                                                qd::zero::meta::Property const& property) const
+                                          qd::zero::meta::Property const& property) const
 {
-    return pattern::inverseContainsProxyTo<Properties>(*this, element, property);
+    return pattern::inverseContainsProxyTo<Shape::Properties>(*this, element, property);
 }
 
-void BehaviorType::Impl::disassociateIncoming() { pattern::disassociateIncoming<Properties>(*this); }
+void BehaviorType::Impl::disassociateIncoming() { pattern::disassociateIncoming<Shape::Properties>(*this); }
 
 // Both arguments are ignored: every reference is simply dropped.
 void BehaviorType::Impl::convertReferencesToProxies(bool, boost::optional<qd::zero::ProxyId> const&)
 {
-    pattern::convertReferencesToProxies<Properties>(*this);
+    pattern::convertReferencesToProxies<Shape::Properties>(*this);
 }
 
-void BehaviorType::Impl::basicDisassociateAll() { pattern::basicDisassociateAll<Properties>(*this); }
+void BehaviorType::Impl::basicDisassociateAll() { pattern::basicDisassociateAll<Shape::Properties>(*this); }
 
-BehaviorType::Impl::Changes* BehaviorType::Impl::createChanges() const { return pattern::createChanges<Properties>(*this); }
+BehaviorType::Impl::Changes* BehaviorType::Impl::createChanges() const { return pattern::createChanges<Shape::Properties>(*this); }
 
-qd::zero::ModelElementImpl::Storage* BehaviorType::Impl::createStorage() const { return pattern::createStorage<Properties>(*this); }
+qd::zero::ModelElementImpl::Storage* BehaviorType::Impl::createStorage() const { return pattern::createStorage<Shape::Properties>(*this); }
 
 void BehaviorType::Impl::copyValue(qd::zero::ModelElementImpl::Storage* storage, std::uint64_t index) const
 {
-    pattern::copyValue<Properties>(*this, storage, index);
+    pattern::copyValue<Shape::Properties>(*this, storage, index);
 }
 
 void BehaviorType::Impl::copyStateFromStorage(qd::zero::ModelElementImpl::Storage* storage)
 {
-    pattern::copyStateFromStorage<Properties>(*this, storage);
+    pattern::copyStateFromStorage<Shape::Properties>(*this, storage);
+}
+
+void BehaviorType::Impl::doDestroy(bool recursive, bool keepProxies)
+{
+    pattern::destroyContained<Shape::Properties>(*this, recursive, keepProxies);
+    qd::zero::ModelElement::Impl::doDestroy(recursive, keepProxies);
+}
+
+void BehaviorType::Impl::invalidate()
+{
+    pattern::invalidateCollections<Shape::Properties>(*this);
+    qd::zero::ModelElement::Impl::invalidate();
 }
 
 // ---------------------------------------------------------------- Storage
 
+BehaviorType::Impl::Storage::~Storage() = default;
+
 void BehaviorType::Impl::Storage::revertUnchanged(qd::zero::ModelElementImpl& element)
 {
-    pattern::revertUnchanged<Properties>(*this, static_cast<Impl&>(element));
+    pattern::revertUnchanged<Shape::Properties>(*this, static_cast<Impl&>(element));
 }
 
 qd::zero::Value BehaviorType::Impl::Storage::getOldValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::getOldValue<Properties>(*this, property, tag);
+    return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 BehaviorType::Impl::BuilderImpl::~BuilderImpl() = default;
 
-std::u16string BehaviorType::Impl::BuilderImpl::getType() const { return pattern::recordedValue<TypeProperty>(*this); }
-BehaviorModelType BehaviorType::Impl::BuilderImpl::getModelType() const { return pattern::recordedValue<ModelTypeProperty>(*this); }
-std::u16string BehaviorType::Impl::BuilderImpl::getArtifactLocation() const { return pattern::recordedValue<ArtifactLocationProperty>(*this); }
-SimulationMode BehaviorType::Impl::BuilderImpl::getSimulationMode() const { return pattern::recordedValue<SimulationModeProperty>(*this); }
-CoSimulationOption BehaviorType::Impl::BuilderImpl::getCoSimulationOption() const { return pattern::recordedValue<CoSimulationOptionProperty>(*this); }
+void BehaviorType::Impl::BuilderImpl::setType(std::u16string const& value) { pattern::record<Shape::TypeProperty>(*this, value); }
+std::u16string BehaviorType::Impl::BuilderImpl::getType() const { return pattern::recordedValue<Shape::TypeProperty>(*this); }
 
-void BehaviorType::Impl::BuilderImpl::setType(std::u16string const& value) { pattern::record<TypeProperty>(*this, value); }
-void BehaviorType::Impl::BuilderImpl::setModelType(BehaviorModelType const& value) { pattern::record<ModelTypeProperty>(*this, value); }
-void BehaviorType::Impl::BuilderImpl::setArtifactLocation(std::u16string const& value) { pattern::record<ArtifactLocationProperty>(*this, value); }
-void BehaviorType::Impl::BuilderImpl::setSimulationMode(SimulationMode const& value) { pattern::record<SimulationModeProperty>(*this, value); }
-void BehaviorType::Impl::BuilderImpl::setCoSimulationOption(CoSimulationOption const& value) { pattern::record<CoSimulationOptionProperty>(*this, value); }
+void BehaviorType::Impl::BuilderImpl::setModelType(BehaviorModelType const& value) { pattern::record<Shape::ModelTypeProperty>(*this, value); }
+BehaviorModelType BehaviorType::Impl::BuilderImpl::getModelType() const { return pattern::recordedValue<Shape::ModelTypeProperty>(*this); }
+
+void BehaviorType::Impl::BuilderImpl::setArtifactLocation(std::u16string const& value) { pattern::record<Shape::ArtifactLocationProperty>(*this, value); }
+std::u16string BehaviorType::Impl::BuilderImpl::getArtifactLocation() const { return pattern::recordedValue<Shape::ArtifactLocationProperty>(*this); }
+
+void BehaviorType::Impl::BuilderImpl::setSimulationMode(SimulationMode const& value) { pattern::record<Shape::SimulationModeProperty>(*this, value); }
+SimulationMode BehaviorType::Impl::BuilderImpl::getSimulationMode() const { return pattern::recordedValue<Shape::SimulationModeProperty>(*this); }
+
+void BehaviorType::Impl::BuilderImpl::setCoSimulationOption(CoSimulationOption const& value) { pattern::record<Shape::CoSimulationOptionProperty>(*this, value); }
+CoSimulationOption BehaviorType::Impl::BuilderImpl::getCoSimulationOption() const { return pattern::recordedValue<Shape::CoSimulationOptionProperty>(*this); }
 
 int BehaviorType::Impl::BuilderImpl::doSetOrAdd(qd::zero::meta::Property const& property, qd::zero::Value const& value)
 {
-    return pattern::doSetOrAdd<Properties>(*this, property, value);
+    return pattern::doSetOrAdd<Shape::Properties>(*this, property, value);
 }
 
 int BehaviorType::Impl::BuilderImpl::doSetOrAdd(qd::zero::meta::Property const& property,
-                                                std::unique_ptr<qd::zero::ModelElement::Builder>& child)
+                                          std::unique_ptr<qd::zero::ModelElement::Builder>& child)
 {
-    return pattern::doSetOrAdd<Properties>(*this, property, child);
+    return pattern::doSetOrAdd<Shape::Properties>(*this, property, child);
 }
 
 qd::zero::meta::Class BehaviorType::Builder::getMetaClass() const { return BehaviorType::metaClass(); }
@@ -199,7 +217,7 @@ qd::zero::meta::Class BehaviorType::Builder::getMetaClass() const { return Behav
 // ---------------------------------------------------------------- Constrainables
 
 BehaviorType::Constrainables::Constrainables(qd::zero::query::AbstractQuery& query, qd::zero::meta::Class const& metaClass,
-                                             qd::zero::query::SearchClassMatchMode mode)
+                                       qd::zero::query::SearchClassMatchMode mode)
     : qd::zero::ModelElement::Constrainables(query, metaClass, mode)
     , type(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_BehaviorType_type>())
     , modelType(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_BehaviorType_modelType>())
@@ -218,3 +236,14 @@ BehaviorType::Constrainables::Constrainables(
 BehaviorType::Constrainables::~Constrainables() = default;
 
 } // namespace vel
+
+// ---------------------------------------------------------------- collections over this class
+
+template class qd::zero::ElementSequence<vel::BehaviorType>;
+template class qd::zero::internal::SequenceIterator<vel::BehaviorType, false>;
+template class qd::zero::internal::SequenceIterator<vel::BehaviorType, true>;
+template class qd::zero::UnorderedElementSet<vel::BehaviorType>;
+template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::BehaviorType>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
+template class qd::zero::ElementMap<std::u16string, vel::BehaviorType>;

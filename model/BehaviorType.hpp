@@ -5,11 +5,14 @@
 // vel class BehaviorType: a kind of behavior: its type text, the kind of model that implements it, the location of its artifact, how it is simulated and how it takes part in co-simulation.
 //
 // Properties (index: name, kind): 1: type, text; 2: modelType, enumeration; 3: artifactLocation, text; 4: simulationMode, enumeration; 5: coSimulationOption, enumeration.
-// Fields of Impl, Storage, BuilderImpl and Constrainables are in field order: values, then single
-// references, then collections, each in index order. Fields are public for the shared templates
-// (model/pattern), which reach them through member pointers; callers use the accessors.
+// Fields of Impl, Storage, BuilderImpl and Constrainables are in field order: values (and an integer
+// list), then single references, then collections, each in index order. They are private: callers go
+// through the accessors, and the shared templates (model/pattern) through the descriptors of Shape.
 
 #include "model/BehaviorTypeHandle.hpp"
+#include "collections/map/ElementMap.hpp"
+#include "collections/sequence/ElementSequence.hpp"
+#include "collections/set/UnorderedElementSet.hpp"
 #include "model/pattern/Builders.hpp"
 #include "model/pattern/Queries.hpp"
 
@@ -42,7 +45,7 @@ public:
 
     // Every field at its initial value.
     Impl(qd::zero::Model const& model, boost::uuids::uuid const& id);
-    // The builder's recorded values (initial ones where no bit is set), then its references.
+    // The builder's recorded values (initial ones where no bit is set), then its references and lists.
     Impl(BuilderImpl& builder, boost::uuids::uuid const& id);
     ~Impl() override;
 
@@ -85,10 +88,23 @@ public:
     void copyValue(qd::zero::ModelElementImpl::Storage* storage, std::uint64_t index) const override;
     void copyStateFromStorage(qd::zero::ModelElementImpl::Storage* storage) override;
 
+protected:
+    void doDestroy(bool recursive, bool keepProxies) override;
+    void invalidate() override;
+
+private:
+    // The descriptors of the properties (model/pattern), defined with the members.
+    struct Shape;
+
+    // [1] type: text
     std::u16string type;
+    // [2] modelType: enumeration
     BehaviorModelType modelType = BehaviorModelType::Flumoria;
+    // [3] artifactLocation: text
     std::u16string artifactLocation;
+    // [4] simulationMode: enumeration
     SimulationMode simulationMode = SimulationMode::Interpreted;
+    // [5] coSimulationOption: enumeration
     CoSimulationOption coSimulationOption = CoSimulationOption::InModel;
 };
 
@@ -96,14 +112,23 @@ public:
 class BehaviorType::Impl::Storage : public qd::zero::ModelElementImpl::Storage {
 public:
     using qd::zero::ModelElementImpl::Storage::Storage;
+    ~Storage() override;
 
     void revertUnchanged(qd::zero::ModelElementImpl& element) override;
     qd::zero::Value getOldValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const override;
 
+private:
+    friend struct Impl::Shape;
+
+    // [1] type before the change
     std::u16string type;
+    // [2] modelType before the change
     BehaviorModelType modelType{};
+    // [3] artifactLocation before the change
     std::u16string artifactLocation;
+    // [4] simulationMode before the change
     SimulationMode simulationMode{};
+    // [5] coSimulationOption before the change
     CoSimulationOption coSimulationOption{};
 };
 
@@ -116,37 +141,49 @@ public:
     BuilderImpl& operator=(BuilderImpl const&) = delete;
     virtual ~BuilderImpl();
 
-    // doSet members only store: the bit is set by setOrAdd and by the set members.
+    // The framework part of the builder: its bit set, model and orchestrator.
+    qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
+
+    // type [1]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetType(std::u16string const& value) { type = value; }
-    void doSetModelType(BehaviorModelType const& value) { modelType = value; }
-    void doSetArtifactLocation(std::u16string const& value) { artifactLocation = value; }
-    void doSetSimulationMode(SimulationMode const& value) { simulationMode = value; }
-    void doSetCoSimulationOption(CoSimulationOption const& value) { coSimulationOption = value; }
-
-    // The recorded value, else the initial one.
-    std::u16string getType() const;
-    BehaviorModelType getModelType() const;
-    std::u16string getArtifactLocation() const;
-    SimulationMode getSimulationMode() const;
-    CoSimulationOption getCoSimulationOption() const;
-
-    // Store and set the bit, for callers that build without Values.
     void setType(std::u16string const& value);
+    std::u16string getType() const;
+    // modelType [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
+    void doSetModelType(BehaviorModelType const& value) { modelType = value; }
     void setModelType(BehaviorModelType const& value);
+    BehaviorModelType getModelType() const;
+    // artifactLocation [3]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
+    void doSetArtifactLocation(std::u16string const& value) { artifactLocation = value; }
     void setArtifactLocation(std::u16string const& value);
+    std::u16string getArtifactLocation() const;
+    // simulationMode [4]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
+    void doSetSimulationMode(SimulationMode const& value) { simulationMode = value; }
     void setSimulationMode(SimulationMode const& value);
+    SimulationMode getSimulationMode() const;
+    // coSimulationOption [5]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
+    void doSetCoSimulationOption(CoSimulationOption const& value) { coSimulationOption = value; }
     void setCoSimulationOption(CoSimulationOption const& value);
+    CoSimulationOption getCoSimulationOption() const;
 
     // The property index after storing, or -1 (nothing stored) for a property this class
     // does not take that way.
     int doSetOrAdd(qd::zero::meta::Property const& property, qd::zero::Value const& value);
     int doSetOrAdd(qd::zero::meta::Property const& property, std::unique_ptr<qd::zero::ModelElement::Builder>& child);
 
+private:
+    friend struct Impl::Shape;
+
+    // The builder this is part of.
     qd::zero::ModelElement::Builder& builder;
+    // [1] type, read only when its bit is set
     std::u16string type;
+    // [2] modelType, read only when its bit is set
     BehaviorModelType modelType = BehaviorModelType::Flumoria;
+    // [3] artifactLocation, read only when its bit is set
     std::u16string artifactLocation;
+    // [4] simulationMode, read only when its bit is set
     SimulationMode simulationMode = SimulationMode::Interpreted;
+    // [5] coSimulationOption, read only when its bit is set
     CoSimulationOption coSimulationOption = CoSimulationOption::InModel;
 };
 
@@ -157,7 +194,7 @@ public:
     qd::zero::meta::Class getMetaClass() const override;
 };
 
-// The instance-level query handles of one query, one per property in field order.
+// The instance-level query handles of one query, one per property that has one, in field order.
 class BehaviorType::Constrainables : public qd::zero::ModelElement::Constrainables {
 public:
     Constrainables(qd::zero::query::AbstractQuery& query, qd::zero::meta::Class const& metaClass,
@@ -175,3 +212,13 @@ public:
 };
 
 } // namespace vel
+
+// The collections over this class, compiled once, in model/BehaviorType.cpp.
+extern template class qd::zero::ElementSequence<vel::BehaviorType>;
+extern template class qd::zero::internal::SequenceIterator<vel::BehaviorType, false>;
+extern template class qd::zero::internal::SequenceIterator<vel::BehaviorType, true>;
+extern template class qd::zero::UnorderedElementSet<vel::BehaviorType>;
+extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::BehaviorType>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
+extern template class qd::zero::ElementMap<std::u16string, vel::BehaviorType>;

@@ -27,7 +27,7 @@ public:
     // The class in the metamodel; the first call builds the metamodel.
     static qd::zero::meta::Class const& metaClass();
 
-    // Class-level query handles, one per property: the same object on every call.
+    // Class-level query handles, one per property that has one: the same object on every call.
     static pattern::ClassValueQuery<std::u16string, BehaviorType> const& type();
     static pattern::ClassValueQuery<BehaviorModelType, BehaviorType> const& modelType();
     static pattern::ClassValueQuery<std::u16string, BehaviorType> const& artifactLocation();

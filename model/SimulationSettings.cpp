@@ -4,27 +4,25 @@
 #include "model/SimulationSettings.hpp"
 
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
+#include "model/pattern/ValueProperty.hpp"
 #include "model/pattern/ChangeStorage.hpp"
 #include "model/pattern/Creation.hpp"
+#include "model/pattern/Destruction.hpp"
 #include "model/pattern/Reflection.hpp"
-#include "model/pattern/ValueProperty.hpp"
 
 namespace vel {
 
-namespace {
-
 using Package = MetaPackageKor_datamodel;
 
-// One descriptor per property: kind, index, meta handle, its fields in Impl, Storage and
-// BuilderImpl, and the public setter that reflection and building write through.
-using SynchronizationPeriodProperty = pattern::ValueProperty<pattern::RealKind, 1, &Package::m_SimulationSettings_synchronizationPeriod,
-    &SimulationSettings::Impl::synchronizationPeriod, &SimulationSettings::Impl::Storage::synchronizationPeriod, &SimulationSettings::Impl::BuilderImpl::synchronizationPeriod, &SimulationSettings::Impl::setSynchronizationPeriod>;
-using StopTimeProperty = pattern::ValueProperty<pattern::RealKind, 2, &Package::m_SimulationSettings_stopTime,
-    &SimulationSettings::Impl::stopTime, &SimulationSettings::Impl::Storage::stopTime, &SimulationSettings::Impl::BuilderImpl::stopTime, &SimulationSettings::Impl::setStopTime>;
-
-using Properties = pattern::PropertyList<SynchronizationPeriodProperty, StopTimeProperty>;
-
-} // namespace
+// One descriptor per property, in field order: kind, index, meta handle, its fields in Impl,
+// Storage and BuilderImpl, and what reflection and building write through.
+struct SimulationSettings::Impl::Shape {
+    using SynchronizationPeriodProperty = pattern::ValueProperty<pattern::RealKind, 1, &MetaPackageKor_datamodel::m_SimulationSettings_synchronizationPeriod,
+        &Impl::synchronizationPeriod, &Impl::Storage::synchronizationPeriod, &Impl::BuilderImpl::synchronizationPeriod, &Impl::setSynchronizationPeriod>;
+    using StopTimeProperty = pattern::ValueProperty<pattern::RealKind, 2, &MetaPackageKor_datamodel::m_SimulationSettings_stopTime,
+        &Impl::stopTime, &Impl::Storage::stopTime, &Impl::BuilderImpl::stopTime, &Impl::setStopTime>;
+    using Properties = pattern::PropertyList<SynchronizationPeriodProperty, StopTimeProperty>;
+};
 
 // ---------------------------------------------------------------- handle
 
@@ -47,118 +45,135 @@ pattern::ClassValueQuery<double, SimulationSettings> const& SimulationSettings::
 SimulationSettings::Impl::Impl(qd::zero::Model const& model, boost::uuids::uuid const& id)
     : qd::zero::ModelElement::Impl(model.getImpl(), id)
 {
+    pattern::createCollections<Shape::Properties>(*this);
 }
 
 SimulationSettings::Impl::Impl(BuilderImpl& builder, boost::uuids::uuid const& id)
-    : qd::zero::ModelElement::Impl(builder.builder, id)
+    : qd::zero::ModelElement::Impl(builder.frameworkPart(), id)
 {
-    pattern::buildFrom<Properties>(*this, builder);
+    pattern::createCollections<Shape::Properties>(*this);
+    pattern::buildFrom<Shape::Properties>(*this, builder);
 }
 
+// The collections go before the single references: the members are in field order.
 SimulationSettings::Impl::~Impl() { pattern::markDeleting(*this); }
 
-void SimulationSettings::Impl::setSynchronizationPeriod(double value) { pattern::setValueProperty<SynchronizationPeriodProperty>(*this, value); }
+void SimulationSettings::Impl::setSynchronizationPeriod(double value) { pattern::setValueProperty<Shape::SynchronizationPeriodProperty>(*this, value); }
 
-void SimulationSettings::Impl::setStopTime(double value) { pattern::setValueProperty<StopTimeProperty>(*this, value); }
+void SimulationSettings::Impl::setStopTime(double value) { pattern::setValueProperty<Shape::StopTimeProperty>(*this, value); }
 
 SimulationSettings SimulationSettings::Impl::This() const { return pattern::handleOf<SimulationSettings>(*this); }
 
-void SimulationSettings::Impl::cascadeCreation(BuilderImpl& builder) { pattern::cascadeCreation<Properties>(*this, builder); }
+void SimulationSettings::Impl::cascadeCreation(BuilderImpl& builder) { pattern::cascadeCreation<Shape::Properties>(*this, builder); }
 
 qd::zero::meta::Class SimulationSettings::Impl::getMetaClass() const { return SimulationSettings::metaClass(); }
 
 bool SimulationSettings::Impl::hasPropertyValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::hasPropertyValue<Properties>(*this, property, tag);
+    return pattern::hasPropertyValue<Shape::Properties>(*this, property, tag);
 }
 
 qd::zero::Value SimulationSettings::Impl::getPropertyValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::getPropertyValue<Properties>(*this, property, tag);
+    return pattern::getPropertyValue<Shape::Properties>(*this, property, tag);
 }
 
 void SimulationSettings::Impl::setPropertyValue(qd::zero::meta::Property const& property, qd::zero::Value const& value,
-                                                qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag)
+                                    qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag)
 {
-    pattern::setPropertyValue<Properties>(*this, property, value, tag);
+    pattern::setPropertyValue<Shape::Properties>(*this, property, value, tag);
 }
 
 qd::zero::meta::Property SimulationSettings::Impl::getPropertyByIndex(std::uint64_t index) const
 {
-    return pattern::getPropertyByIndex<Properties>(*this, index);
+    return pattern::getPropertyByIndex<Shape::Properties>(*this, index);
 }
 
 void SimulationSettings::Impl::inverseAdd(qd::zero::ModelElement const& element, qd::zero::meta::Property const& property)
 {
-    pattern::inverseAdd<Properties>(*this, element, property);
+    pattern::inverseAdd<Shape::Properties>(*this, element, property);
 }
 
 void SimulationSettings::Impl::inverseRemove(qd::zero::ModelElement const& element, qd::zero::meta::Property const& property)
 {
-    pattern::inverseRemove<Properties>(*this, element, property);
+    pattern::inverseRemove<Shape::Properties>(*this, element, property);
 }
 
 bool SimulationSettings::Impl::inverseContainsProxyTo(qd::zero::ModelElement const& element,
-                                                      qd::zero::meta::Property const& property) const
+                                          qd::zero::meta::Property const& property) const
 {
-    return pattern::inverseContainsProxyTo<Properties>(*this, element, property);
+    return pattern::inverseContainsProxyTo<Shape::Properties>(*this, element, property);
 }
 
-void SimulationSettings::Impl::disassociateIncoming() { pattern::disassociateIncoming<Properties>(*this); }
+void SimulationSettings::Impl::disassociateIncoming() { pattern::disassociateIncoming<Shape::Properties>(*this); }
 
 // Both arguments are ignored: every reference is simply dropped.
 void SimulationSettings::Impl::convertReferencesToProxies(bool, boost::optional<qd::zero::ProxyId> const&)
 {
-    pattern::convertReferencesToProxies<Properties>(*this);
+    pattern::convertReferencesToProxies<Shape::Properties>(*this);
 }
 
-void SimulationSettings::Impl::basicDisassociateAll() { pattern::basicDisassociateAll<Properties>(*this); }
+void SimulationSettings::Impl::basicDisassociateAll() { pattern::basicDisassociateAll<Shape::Properties>(*this); }
 
-SimulationSettings::Impl::Changes* SimulationSettings::Impl::createChanges() const { return pattern::createChanges<Properties>(*this); }
+SimulationSettings::Impl::Changes* SimulationSettings::Impl::createChanges() const { return pattern::createChanges<Shape::Properties>(*this); }
 
-qd::zero::ModelElementImpl::Storage* SimulationSettings::Impl::createStorage() const { return pattern::createStorage<Properties>(*this); }
+qd::zero::ModelElementImpl::Storage* SimulationSettings::Impl::createStorage() const { return pattern::createStorage<Shape::Properties>(*this); }
 
 void SimulationSettings::Impl::copyValue(qd::zero::ModelElementImpl::Storage* storage, std::uint64_t index) const
 {
-    pattern::copyValue<Properties>(*this, storage, index);
+    pattern::copyValue<Shape::Properties>(*this, storage, index);
 }
 
 void SimulationSettings::Impl::copyStateFromStorage(qd::zero::ModelElementImpl::Storage* storage)
 {
-    pattern::copyStateFromStorage<Properties>(*this, storage);
+    pattern::copyStateFromStorage<Shape::Properties>(*this, storage);
+}
+
+void SimulationSettings::Impl::doDestroy(bool recursive, bool keepProxies)
+{
+    pattern::destroyContained<Shape::Properties>(*this, recursive, keepProxies);
+    qd::zero::ModelElement::Impl::doDestroy(recursive, keepProxies);
+}
+
+void SimulationSettings::Impl::invalidate()
+{
+    pattern::invalidateCollections<Shape::Properties>(*this);
+    qd::zero::ModelElement::Impl::invalidate();
 }
 
 // ---------------------------------------------------------------- Storage
 
+SimulationSettings::Impl::Storage::~Storage() = default;
+
 void SimulationSettings::Impl::Storage::revertUnchanged(qd::zero::ModelElementImpl& element)
 {
-    pattern::revertUnchanged<Properties>(*this, static_cast<Impl&>(element));
+    pattern::revertUnchanged<Shape::Properties>(*this, static_cast<Impl&>(element));
 }
 
 qd::zero::Value SimulationSettings::Impl::Storage::getOldValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::getOldValue<Properties>(*this, property, tag);
+    return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 SimulationSettings::Impl::BuilderImpl::~BuilderImpl() = default;
 
-double SimulationSettings::Impl::BuilderImpl::getSynchronizationPeriod() const { return pattern::recordedValue<SynchronizationPeriodProperty>(*this); }
-double SimulationSettings::Impl::BuilderImpl::getStopTime() const { return pattern::recordedValue<StopTimeProperty>(*this); }
+void SimulationSettings::Impl::BuilderImpl::setSynchronizationPeriod(double value) { pattern::record<Shape::SynchronizationPeriodProperty>(*this, value); }
+double SimulationSettings::Impl::BuilderImpl::getSynchronizationPeriod() const { return pattern::recordedValue<Shape::SynchronizationPeriodProperty>(*this); }
 
-void SimulationSettings::Impl::BuilderImpl::setSynchronizationPeriod(double value) { pattern::record<SynchronizationPeriodProperty>(*this, value); }
-void SimulationSettings::Impl::BuilderImpl::setStopTime(double value) { pattern::record<StopTimeProperty>(*this, value); }
+void SimulationSettings::Impl::BuilderImpl::setStopTime(double value) { pattern::record<Shape::StopTimeProperty>(*this, value); }
+double SimulationSettings::Impl::BuilderImpl::getStopTime() const { return pattern::recordedValue<Shape::StopTimeProperty>(*this); }
 
 int SimulationSettings::Impl::BuilderImpl::doSetOrAdd(qd::zero::meta::Property const& property, qd::zero::Value const& value)
 {
-    return pattern::doSetOrAdd<Properties>(*this, property, value);
+    return pattern::doSetOrAdd<Shape::Properties>(*this, property, value);
 }
 
 int SimulationSettings::Impl::BuilderImpl::doSetOrAdd(qd::zero::meta::Property const& property,
-                                                      std::unique_ptr<qd::zero::ModelElement::Builder>& child)
+                                          std::unique_ptr<qd::zero::ModelElement::Builder>& child)
 {
-    return pattern::doSetOrAdd<Properties>(*this, property, child);
+    return pattern::doSetOrAdd<Shape::Properties>(*this, property, child);
 }
 
 qd::zero::meta::Class SimulationSettings::Builder::getMetaClass() const { return SimulationSettings::metaClass(); }
@@ -166,7 +181,7 @@ qd::zero::meta::Class SimulationSettings::Builder::getMetaClass() const { return
 // ---------------------------------------------------------------- Constrainables
 
 SimulationSettings::Constrainables::Constrainables(qd::zero::query::AbstractQuery& query, qd::zero::meta::Class const& metaClass,
-                                                   qd::zero::query::SearchClassMatchMode mode)
+                                       qd::zero::query::SearchClassMatchMode mode)
     : qd::zero::ModelElement::Constrainables(query, metaClass, mode)
     , synchronizationPeriod(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_SimulationSettings_synchronizationPeriod>())
     , stopTime(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_SimulationSettings_stopTime>())
@@ -182,3 +197,14 @@ SimulationSettings::Constrainables::Constrainables(
 SimulationSettings::Constrainables::~Constrainables() = default;
 
 } // namespace vel
+
+// ---------------------------------------------------------------- collections over this class
+
+template class qd::zero::ElementSequence<vel::SimulationSettings>;
+template class qd::zero::internal::SequenceIterator<vel::SimulationSettings, false>;
+template class qd::zero::internal::SequenceIterator<vel::SimulationSettings, true>;
+template class qd::zero::UnorderedElementSet<vel::SimulationSettings>;
+template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::SimulationSettings>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
+template class qd::zero::ElementMap<std::u16string, vel::SimulationSettings>;

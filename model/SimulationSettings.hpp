@@ -5,11 +5,14 @@
 // vel class SimulationSettings: the two timing values of a scenario run.
 //
 // Properties (index: name, kind): 1: synchronizationPeriod, real; 2: stopTime, real.
-// Fields of Impl, Storage, BuilderImpl and Constrainables are in field order: values, then single
-// references, then collections, each in index order. Fields are public for the shared templates
-// (model/pattern), which reach them through member pointers; callers use the accessors.
+// Fields of Impl, Storage, BuilderImpl and Constrainables are in field order: values (and an integer
+// list), then single references, then collections, each in index order. They are private: callers go
+// through the accessors, and the shared templates (model/pattern) through the descriptors of Shape.
 
 #include "model/SimulationSettingsHandle.hpp"
+#include "collections/map/ElementMap.hpp"
+#include "collections/sequence/ElementSequence.hpp"
+#include "collections/set/UnorderedElementSet.hpp"
 #include "model/pattern/Builders.hpp"
 #include "model/pattern/Queries.hpp"
 
@@ -42,7 +45,7 @@ public:
 
     // Every field at its initial value.
     Impl(qd::zero::Model const& model, boost::uuids::uuid const& id);
-    // The builder's recorded values (initial ones where no bit is set), then its references.
+    // The builder's recorded values (initial ones where no bit is set), then its references and lists.
     Impl(BuilderImpl& builder, boost::uuids::uuid const& id);
     ~Impl() override;
 
@@ -76,7 +79,17 @@ public:
     void copyValue(qd::zero::ModelElementImpl::Storage* storage, std::uint64_t index) const override;
     void copyStateFromStorage(qd::zero::ModelElementImpl::Storage* storage) override;
 
+protected:
+    void doDestroy(bool recursive, bool keepProxies) override;
+    void invalidate() override;
+
+private:
+    // The descriptors of the properties (model/pattern), defined with the members.
+    struct Shape;
+
+    // [1] synchronizationPeriod: real
     double synchronizationPeriod = 0.0;
+    // [2] stopTime: real
     double stopTime = 0.0;
 };
 
@@ -84,11 +97,17 @@ public:
 class SimulationSettings::Impl::Storage : public qd::zero::ModelElementImpl::Storage {
 public:
     using qd::zero::ModelElementImpl::Storage::Storage;
+    ~Storage() override;
 
     void revertUnchanged(qd::zero::ModelElementImpl& element) override;
     qd::zero::Value getOldValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const override;
 
+private:
+    friend struct Impl::Shape;
+
+    // [1] synchronizationPeriod before the change
     double synchronizationPeriod = 0.0;
+    // [2] stopTime before the change
     double stopTime = 0.0;
 };
 
@@ -101,25 +120,31 @@ public:
     BuilderImpl& operator=(BuilderImpl const&) = delete;
     virtual ~BuilderImpl();
 
-    // doSet members only store: the bit is set by setOrAdd and by the set members.
+    // The framework part of the builder: its bit set, model and orchestrator.
+    qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
+
+    // synchronizationPeriod [1]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
     void doSetSynchronizationPeriod(double value) { synchronizationPeriod = value; }
-    void doSetStopTime(double value) { stopTime = value; }
-
-    // The recorded value, else the initial one.
-    double getSynchronizationPeriod() const;
-    double getStopTime() const;
-
-    // Store and set the bit, for callers that build without Values.
     void setSynchronizationPeriod(double value);
+    double getSynchronizationPeriod() const;
+    // stopTime [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
+    void doSetStopTime(double value) { stopTime = value; }
     void setStopTime(double value);
+    double getStopTime() const;
 
     // The property index after storing, or -1 (nothing stored) for a property this class
     // does not take that way.
     int doSetOrAdd(qd::zero::meta::Property const& property, qd::zero::Value const& value);
     int doSetOrAdd(qd::zero::meta::Property const& property, std::unique_ptr<qd::zero::ModelElement::Builder>& child);
 
+private:
+    friend struct Impl::Shape;
+
+    // The builder this is part of.
     qd::zero::ModelElement::Builder& builder;
+    // [1] synchronizationPeriod, read only when its bit is set
     double synchronizationPeriod = 0.0;
+    // [2] stopTime, read only when its bit is set
     double stopTime = 0.0;
 };
 
@@ -130,7 +155,7 @@ public:
     qd::zero::meta::Class getMetaClass() const override;
 };
 
-// The instance-level query handles of one query, one per property in field order.
+// The instance-level query handles of one query, one per property that has one, in field order.
 class SimulationSettings::Constrainables : public qd::zero::ModelElement::Constrainables {
 public:
     Constrainables(qd::zero::query::AbstractQuery& query, qd::zero::meta::Class const& metaClass,
@@ -145,3 +170,13 @@ public:
 };
 
 } // namespace vel
+
+// The collections over this class, compiled once, in model/SimulationSettings.cpp.
+extern template class qd::zero::ElementSequence<vel::SimulationSettings>;
+extern template class qd::zero::internal::SequenceIterator<vel::SimulationSettings, false>;
+extern template class qd::zero::internal::SequenceIterator<vel::SimulationSettings, true>;
+extern template class qd::zero::UnorderedElementSet<vel::SimulationSettings>;
+extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::SimulationSettings>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
+extern template class qd::zero::ElementMap<std::u16string, vel::SimulationSettings>;

@@ -22,8 +22,8 @@
 //
 // The members are defined in SequenceReading.hpp, SequenceEditing.hpp,
 // SequenceResolution.hpp and GenericSequence.hpp, included at the end; the
-// library compiles the instances over its element classes once
-// (ElementSequenceInstances.hpp).
+// library compiles the instances over each element class once, with the
+// class (its generated source).
 
 #include "collections/base/TypedReferenceCollection.hpp"
 #include "collections/sequence/SequenceIterator.hpp"

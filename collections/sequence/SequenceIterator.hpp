@@ -55,8 +55,10 @@ public:
 
     // Replaces the handle at this position (ElementSequence::replaceAt, after
     // the checks of `set`).
+    // A template, so that an explicit instance of a const iterator leaves it out.
+    template <bool Const = IsConst>
+        requires(!Const)
     void set(T const& element) const
-        requires(!IsConst)
     {
         m_sequence->setAt(*this, element);
     }

@@ -5,6 +5,7 @@
 #include "qd/zero/Builder.hpp"
 
 #include <cstddef>
+#include <utility>
 
 namespace vel::pattern {
 
@@ -17,7 +18,7 @@ inline bool isRecorded(qd::zero::ModelElement::Builder const& builder, std::size
 template <class P, class BuilderImplT>
 typename P::Field recordedValue(BuilderImplT const& values)
 {
-    return isRecorded(values.builder, P::index) ? values.*P::builderField : P::Kind::initial();
+    return isRecorded(values.frameworkPart(), P::index) ? values.*P::builderField : P::Kind::initial();
 }
 
 // Stores a value and sets its bit, as the reflective setOrAdd does.
@@ -25,7 +26,15 @@ template <class P, class BuilderImplT, class V>
 void record(BuilderImplT& values, V const& value)
 {
     values.*P::builderField = value;
-    values.builder.bits.set(P::index);
+    values.frameworkPart().bits.set(P::index);
+}
+
+// Appends an entry to a list property's builder field and sets its bit.
+template <class P, class BuilderImplT, class V>
+void recordAdded(BuilderImplT& values, V&& entry)
+{
+    (values.*P::builderField).push_back(std::forward<V>(entry));
+    values.frameworkPart().bits.set(P::index);
 }
 
 } // namespace vel::pattern

@@ -67,6 +67,20 @@ void cascadeCreation(ImplT& impl, BuilderImplT& values)
     });
 }
 
+// The collections an element owns, made by both constructors in field order.
+// Should one fail, the members made already go with the half-built object, in
+// reverse order; the destructor lets them go the same way, after its first act.
+template <class List, class ImplT>
+void createCollections(ImplT& impl)
+{
+    List::forEach([&](auto p) {
+        using P = typename decltype(p)::type;
+        if constexpr (requires { P::create(impl); }) {
+            P::create(impl);
+        }
+    });
+}
+
 // The first act of every destructor, before any member is released: the
 // count can then never climb back to zero while members let go.
 inline void markDeleting(qd::zero::ElementImpl& element) noexcept

@@ -4,12 +4,19 @@
 
 #include "model/pattern/Creation.hpp"
 
+#include "qd/zero/Builder.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElement.hpp"
 
 #include <boost/uuid/uuid.hpp>
 
 namespace vel::pattern {
+
+// What the creation into a containment map takes: a builder of the member class.
+template <class Member>
+struct BuilderWrapper {
+    qd::zero::ModelElement::Builder& builder;
+};
 
 template <class Derived>
 class ElementHandle : public qd::zero::ModelElement {

@@ -13,10 +13,9 @@
 //   take(builderImpl, value)  takeChild(builderImpl, child)  build(impl, builderImpl)  cascade(impl, builderImpl)
 //   inverseAdd(impl, element)  inverseRemove(impl, element)  inverseContainsProxyTo(impl, element)
 //   disassociateIncoming(impl)  basicDisassociate(impl)  dropForProxies(impl)
+//   create(impl)  destroyMembers(impl, recursive, keepProxies)  collection(impl)
 //
 // Adding a kind of property is adding a descriptor with these members.
-
-#include "model/metapackage/MetaPackageKor_datamodel.hpp"
 
 #include "qd/zero/meta/Handles.hpp"
 
@@ -34,13 +33,6 @@ enum class BuildPhase {
     IntegerList,
 };
 
-// A handle member of the metamodel package, for example &MetaPackageKor_datamodel::m_Actor_type.
-template <auto Member>
-auto const& metaHandle()
-{
-    return MetaPackageKor_datamodel::getInstance()->*Member;
-}
-
 // The class and type a pointer to data member points into.
 template <auto Member>
 struct MemberOf;
@@ -50,6 +42,14 @@ struct MemberOf<Member> {
     using Class = C;
     using Type = T;
 };
+
+// A handle member of a metamodel package, for example &MetaPackageKor_datamodel::m_Actor_type;
+// the first use builds that package.
+template <auto Member>
+auto const& metaHandle()
+{
+    return MemberOf<Member>::Class::getInstance()->*Member;
+}
 
 template <class... Ps>
 struct PropertyList {

@@ -167,7 +167,7 @@ struct SingleReference : FieldProperty<Index, MetaMember, ImplField, StorageFiel
     template <class ImplT, class BuilderImplT>
     static void build(ImplT& impl, BuilderImplT const& values)
     {
-        if (isRecorded(values.builder, Index)) {
+        if (isRecorded(values.frameworkPart(), Index)) {
             (impl.*Setter)(values.*BuilderField);
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
-// The dotted names under which the meta registry knows the enumerations.
-// checkCompatible looks an enumeration's type up by this name on every call.
-
-#include "model/Enumerations.hpp"
+// The dotted names under which the meta registry knows the enumerations of a
+// package; each package's enumerations header specialises it. checkCompatible
+// looks an enumeration's type up by this name on every call.
 
 #include <concepts>
 #include <string_view>
@@ -17,26 +16,6 @@ struct EnumTypeName;
 template <class E>
 concept RegisteredEnum = std::is_enum_v<E> && requires {
     { EnumTypeName<E>::value } -> std::convertible_to<std::string_view>;
-};
-
-template <>
-struct EnumTypeName<vel::ActorGeneratorType> {
-    static constexpr std::string_view value = "vel.ActorGeneratorType";
-};
-
-template <>
-struct EnumTypeName<vel::BehaviorModelType> {
-    static constexpr std::string_view value = "vel.BehaviorModelType";
-};
-
-template <>
-struct EnumTypeName<vel::CoSimulationOption> {
-    static constexpr std::string_view value = "vel.CoSimulationOption";
-};
-
-template <>
-struct EnumTypeName<vel::SimulationMode> {
-    static constexpr std::string_view value = "vel.SimulationMode";
 };
 
 } // namespace qd::zero::payload

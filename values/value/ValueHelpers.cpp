@@ -1,9 +1,9 @@
-// The value-helper instances over primitive and enumeration types, compiled
+// The value-helper instances over the primitive types, compiled
 // once into the library so that code seeing only Value.hpp can use them.
 
 #include "values/value/ValueHelpers.hpp"
 
-#include "model/Enumerations.hpp"
+#include "values/value/EnumValueHelpers.hpp"
 
 #include <set>
 #include <string>
@@ -11,34 +11,12 @@
 
 namespace qd::zero {
 
-#define KOR_CELL_FUNCTIONS(Cell)                                          \
-    template void Value::genericDeleter<Cell>(void*);                     \
-    template void* Value::genericCloner<Cell>(void const*);               \
-    template bool Value::genericComparator<Cell>(void const*, void const*); \
-    template std::uint64_t Value::genericHasher<Cell>(void const*);
-
-#define KOR_ENUM_VALUE_HELPERS(E)                                                       \
-    KOR_CELL_FUNCTIONS(std::vector<E>)                                                  \
-    KOR_CELL_FUNCTIONS(std::set<E>)                                                     \
-    template std::vector<Value> Value::typeMapperBasedExtractor<std::vector<E>>(Value const&); \
-    template std::vector<Value> Value::typeMapperBasedExtractor<std::set<E>>(Value const&);    \
-    template void Value::checkCompatible<E>() const;                                    \
-    template void Value::checkCompatible<boost::optional<E>>() const;                   \
-    template void Value::checkCompatible<std::vector<E>>() const;                       \
-    template void Value::checkCompatible<std::set<E>>() const;                          \
-    template Value::Value(meta::Type const&, E, ValueFlags);
-
 KOR_CELL_FUNCTIONS(unsigned long)
 KOR_CELL_FUNCTIONS(int)
 KOR_CELL_FUNCTIONS(double)
 KOR_CELL_FUNCTIONS(bool)
 KOR_CELL_FUNCTIONS(std::u16string)
 KOR_CELL_FUNCTIONS(ModelElement)
-
-KOR_ENUM_VALUE_HELPERS(vel::ActorGeneratorType)
-KOR_ENUM_VALUE_HELPERS(vel::BehaviorModelType)
-KOR_ENUM_VALUE_HELPERS(vel::CoSimulationOption)
-KOR_ENUM_VALUE_HELPERS(vel::SimulationMode)
 
 template void Value::checkCompatible<std::u16string>() const;
 template void Value::checkCompatible<double>() const;
@@ -57,8 +35,6 @@ template Value::Value(meta::Type const&, bool, ValueFlags);
 template Value::Value(meta::Type const&, std::u16string, ValueFlags);
 
 template Value Value::createElementValue<ModelElement>(meta::Property const&, ModelElement const&);
-
-#undef KOR_ENUM_VALUE_HELPERS
 #undef KOR_CELL_FUNCTIONS
 
 } // namespace qd::zero

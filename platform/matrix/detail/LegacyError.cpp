@@ -1,13 +1,14 @@
 #include "matrix/detail/LegacyError.hpp"
 
-#include "kq/i18n/UnicodeConversion.hpp"
+#include "foundation/core/except/IMsgIDException.hpp"
+#include "matrix/HostError.hpp"
 #include "matrix/testing/LegacyErrorHook.hpp"
 
 namespace matrix {
 namespace {
 
 struct LegacyErrorState {
-    bool throws = false;
+    bool returns = false;
     std::size_t calls = 0;
     std::u16string lastText;
 };
@@ -18,6 +19,26 @@ LegacyErrorState& state()
     return instance;
 }
 
+// The host sits beside the foundation library and reads a message exception
+// in the foundation's neutral terms; the description is protected for every
+// other reader, so it is reached through a member pointer named in a derived
+// class's scope.
+struct MessageReader : foundation::core::except::IMsgIDException {
+    static foundation::core::except::MessageDescription read(IMsgIDException const& error)
+    {
+        return (error.*(&MessageReader::describeMessage))();
+    }
+};
+
+foundation::core::except::MessageDescription describe(foundation::core::except::IUserException const& error,
+                                                      std::u16string const& text)
+{
+    if (auto const* message = dynamic_cast<foundation::core::except::IMsgIDException const*>(&error)) {
+        return MessageReader::read(*message);
+    }
+    return {"", "", {text}};
+}
+
 } // namespace
 
 void detail::do_legacy_yx_error(foundation::core::except::IUserException const& error)
@@ -25,19 +46,14 @@ void detail::do_legacy_yx_error(foundation::core::except::IUserException const& 
     LegacyErrorState& current = state();
     current.lastText = error.ToUstringImpl();
     ++current.calls;
-    if (current.throws) {
-        throw testing::LegacyErrorRaised(kq::i18n::ustring_to_utf8(current.lastText));
+    if (!current.returns) {
+        throw HostError(describe(error, current.lastText));
     }
 }
 
-testing::LegacyErrorRaised::LegacyErrorRaised(std::string const& reportedText)
-    : std::runtime_error(reportedText)
+void testing::setLegacyErrorReturns(bool returns)
 {
-}
-
-void testing::setLegacyErrorThrows(bool throws)
-{
-    state().throws = throws;
+    state().returns = returns;
 }
 
 std::size_t testing::legacyErrorCallCount()

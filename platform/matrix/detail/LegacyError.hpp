@@ -3,8 +3,10 @@
 // array interface did. Whether it returns or leaves by an exception of its
 // own is the host's business, so callers must throw themselves when it returns.
 //
-// This stand-in only records the call (see matrix/testing/LegacyErrorHook.hpp)
-// and returns.
+// This stand-in leaves by `matrix::HostError`, carrying the message's
+// catalog, key and arguments when the error is a catalogued message, and its
+// text alone otherwise. A test can make it return instead, and can read what
+// it was called with (matrix/testing/LegacyErrorHook.hpp).
 
 #include "foundation/core/except/IUserException.hpp"
 

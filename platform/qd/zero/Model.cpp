@@ -38,7 +38,8 @@ Model::Freezer::~Freezer()
 
 Model::Thawer Model::Freezer::thaw()
 {
-    testing::failurePoint("Model::Freezer::thaw");
+    static testing::FailurePoint const failure("Model::Freezer::thaw");
+    failure.hit();
     ++m_model->m_thaws;
     return Thawer(m_model);
 }
@@ -66,15 +67,28 @@ ModelImpl::~ModelImpl()
     // Elements may hold counted references to each other; have them let go
     // first so that every one of them is freed with the index below. Those
     // held elsewhere live on without a model and without a container link,
-    // which would otherwise outlive the container.
-    for (auto& [id, elements] : m_index) {
-        for (auto& element : elements) {
-            element->basicDisassociateAll();
-            element->owningModel = nullptr;
-            element->m_container = nullptr;
-            element->m_containmentProperty = meta::Property();
+    // which would otherwise outlive the container. Held here meanwhile, so
+    // that none is freed while the index is walked.
+    std::vector<ModelElement> indexed;
+    indexed.reserve(elementCount());
+    for (auto const& [id, elements] : m_index) {
+        for (ModelElementImpl* element : elements) {
+            indexed.emplace_back(element);
         }
     }
+    for (ModelElement const& element : indexed) {
+        element->basicDisassociateAll();
+        element->owningModel = nullptr;
+        element->m_container = nullptr;
+        element->m_containmentProperty = meta::Property();
+    }
+    for (ModelElement const& element : indexed) {
+        if (element->m_countedByIndex) {
+            element->m_countedByIndex = false;
+            element->removeRef();
+        }
+    }
+    m_index.clear();
     for (ModelImpl* peer : m_linked) {
         peer->m_linked.erase(this);
     }
@@ -89,18 +103,19 @@ void ModelImpl::removeRef() const noexcept
 
 ModelElement ModelImpl::findElement(Uuid const& id, Model::FindBehavior behavior) const
 {
-    testing::failurePoint("Model::findElement");
+    static testing::FailurePoint const failure("Model::findElement");
+    failure.hit();
     auto found = m_index.find(id);
     if (found == m_index.end()) {
         return {};
     }
     auto const& elements = found->second;
-    auto live = std::find_if(elements.rbegin(), elements.rend(), [](ModelElement const& e) { return e->alive; });
+    auto live = std::find_if(elements.rbegin(), elements.rend(), [](ModelElementImpl const* e) { return e->alive; });
     if (live != elements.rend()) {
-        return *live;
+        return ModelElement(*live);
     }
     if (behavior == Model::FindBehavior::IncludeDestroyed && !elements.empty()) {
-        return elements.back();
+        return ModelElement(elements.back());
     }
     return {};
 }
@@ -128,91 +143,139 @@ std::size_t ModelImpl::elementCount() const noexcept
 
 void ModelImpl::registerElement(ModelElementImpl& element)
 {
-    testing::failurePoint("Model::registerElement");
+    static testing::FailurePoint const failure("Model::registerElement");
+    failure.hit();
     if (isFrozen()) {
         throw std::logic_error("cannot create an element in a frozen model");
     }
     auto [slot, inserted] = m_index.try_emplace(element.uuid);
     try {
-        // Room first: once the element is counted by the index, taking it out
-        // again must not be needed.
-        slot->second.reserve(slot->second.size() + 1);
-        if (!m_levels.empty()) {
-            m_levels.back()->created.reserve(m_levels.back()->created.size() + 1);
-        }
+        slot->second.push_back(&element);
     } catch (...) {
         if (slot->second.empty()) {
             m_index.erase(slot);
         }
         throw;
     }
-    slot->second.emplace_back(&element);
-    if (!m_levels.empty()) {
+    // From here the index counts the element, so that the class's own
+    // constructor may hand out and drop handles to it without freeing it.
+    element.addRef();
+    element.m_countedByIndex = true;
+    if (m_depth == 0) {
+        return;
+    }
+    try {
         // Made inside a transaction: abandoning it takes the element away again.
-        m_levels.back()->created.push_back({ModelElement(&element), false});
+        innermost().created.push_back({ModelElement(&element), false});
+    } catch (...) {
+        // The element is still being constructed: its count goes back by hand.
+        slot->second.pop_back();
+        if (slot->second.empty()) {
+            m_index.erase(slot);
+        }
+        element.m_countedByIndex = false;
+        element.refCount.fetch_sub(1, std::memory_order_relaxed);
+        throw;
     }
 }
 
 void ModelImpl::recordCreated(ModelElementImpl& element)
 {
-    if (m_levels.empty()) {
+    if (m_depth == 0) {
         return;
     }
-    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
-        if (detail::TransactionLevel::Birth* birth = (*level)->findBirth(element)) {
+    for (std::size_t depth = m_depth; depth-- > 0;) {
+        if (detail::TransactionLevel::Birth* birth = m_levels[depth]->findBirth(element)) {
             birth->notified = true;
             return;
         }
     }
     // Made outside, reported inside: the report belongs to this transaction.
-    m_levels.back()->created.push_back({ModelElement(&element), true});
+    innermost().created.push_back({ModelElement(&element), true});
 }
 
 void ModelImpl::recordDestroyed(ModelElementImpl& element)
 {
-    if (!m_levels.empty()) {
-        m_levels.back()->destroyed.emplace_back(&element);
+    if (m_depth != 0) {
+        innermost().destroyed.emplace_back(&element);
     }
 }
 
 void ModelImpl::recordModifying(ModelElementImpl& element, std::uint64_t index)
 {
-    // Every open level keeps the value as it was when that level first saw it
-    // change; a failure part-way leaves only snapshots of unchanged values.
-    for (auto& level : m_levels) {
-        ModelElementImpl::Storage& storage = level->storageFor(element);
+    if (m_depth == 0) {
+        return;
+    }
+    // One snapshot serves every open level that has not seen the property
+    // change: the newest record takes it, and each older one that lacks it
+    // (an older one that has it means all older still have it). A failure
+    // part-way leaves only snapshots of the unchanged value.
+    for (std::size_t at = innermostRecordOf(element); at != detail::ChangeRecord::NONE; at = m_records[at].older) {
+        ModelElementImpl::Storage& storage = *m_records[at].storage;
         if (index >= storage.bits.size()) {
             storage.bits.resize(index + 1);
         }
-        if (!storage.bits.test(index)) {
-            element.copyValue(&storage, index);
-            storage.bits.set(index);
+        if (storage.bits.test(index)) {
+            break;
         }
+        element.copyValue(&storage, index);
+        storage.bits.set(index);
     }
 }
 
 void ModelImpl::recordContainerChanging(ModelElementImpl& element)
 {
-    for (auto& level : m_levels) {
-        ModelElementImpl::Storage& storage = level->storageFor(element);
-        if (!storage.containerRecorded) {
-            storage.setOldContainer(element.m_container, element.m_containmentProperty);
-            storage.containerRecorded = true;
+    if (m_depth == 0) {
+        return;
+    }
+    for (std::size_t at = innermostRecordOf(element); at != detail::ChangeRecord::NONE; at = m_records[at].older) {
+        ModelElementImpl::Storage& storage = *m_records[at].storage;
+        if (storage.containerRecorded) {
+            break;
+        }
+        storage.setOldContainer(element.m_container, element.m_containmentProperty);
+        storage.containerRecorded = true;
+    }
+}
+
+void ModelImpl::releaseDestroyed(std::vector<ModelElement> const& destroyed) noexcept
+{
+    // The caller still holds each of them, so none is freed here.
+    for (ModelElement const& element : destroyed) {
+        if (!element->alive && element->m_countedByIndex) {
+            element->m_countedByIndex = false;
+            element->removeRef();
         }
     }
 }
 
 void ModelImpl::purge(ModelElementImpl const& element) noexcept
 {
+    auto& self = const_cast<ModelElementImpl&>(element);
     auto found = m_index.find(element.uuid);
     if (found != m_index.end()) {
-        std::erase_if(found->second, [&](ModelElement const& e) { return e.getImpl() == &element; });
+        auto& elements = found->second;
+        elements.erase(std::remove(elements.begin(), elements.end(), &self), elements.end());
         if (found->second.empty()) {
             m_index.erase(found);
         }
     }
-    for (auto& level : m_levels) {
-        level->purge(element);
+    // Its records stay as empty slots, so that the positions of the others hold.
+    for (std::size_t at = self.m_newestRecord; at != detail::ChangeRecord::NONE;) {
+        detail::ChangeRecord& record = m_records[at];
+        at = record.older;
+        record.element = nullptr;
+        record.storage.reset();
+    }
+    self.m_newestRecord = ModelElementImpl::NO_RECORD;
+    for (std::size_t depth = 0; depth < m_depth; ++depth) {
+        m_levels[depth]->purge(element);
+    }
+    if (self.m_countedByIndex) {
+        // Without effect while the element is being freed; otherwise the
+        // caller holds it (forget).
+        self.m_countedByIndex = false;
+        self.removeRef();
     }
 }
 

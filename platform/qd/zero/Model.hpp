@@ -6,6 +6,7 @@
 #include "qd/zero/ProxyId.hpp"
 #include "qd/zero/Uuid.hpp"
 
+#include <boost/container/small_vector.hpp>
 #include <boost/container_hash/hash.hpp>
 #include <boost/optional.hpp>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +29,7 @@ struct ChangeReport;
 
 namespace detail {
 struct TransactionLevel;
+struct ChangeRecord;
 }
 
 void countedAddRef(ModelImpl const* impl) noexcept;
@@ -127,12 +130,28 @@ public:
     // ---- transactions -------------------------------------------------------
     // Opens a transaction, nested inside any that is open.
     [[nodiscard]] Transaction beginTransaction(bool undoable = true);
-    bool isInTransaction() const noexcept { return !m_levels.empty(); }
-    std::size_t transactionDepth() const noexcept { return m_levels.size(); }
+    bool isInTransaction() const noexcept { return m_depth != 0; }
+    std::size_t transactionDepth() const noexcept { return m_depth; }
     // True while an abandoned level is being undone; notifications are ignored then.
     bool isRollingBack() const noexcept { return m_rollbacks > 0; }
-    // Change records held by the open levels, one per element and level.
+    // Change records held by the open levels: at most one per element and
+    // level, and none in a level for an element whose changes an enclosing
+    // level's record already covers.
     std::size_t storageCount() const noexcept;
+
+    // Collection edits (AbstractOwnedCollection::Operation). An edit opened
+    // while the innermost level is that of an edit of the same collection that
+    // has recorded nothing yet joins that level instead of opening one, so
+    // that an edit and the basic operation inside it share one level.
+    bool canJoinEdit(void const* collection) const noexcept;
+    // A transaction whose level belongs to an edit of `collection`.
+    [[nodiscard]] Transaction beginEdit(void const* collection);
+    // Undoes what was recorded in the innermost level since a joined edit
+    // began (all of it: the level had recorded nothing then) and leaves the
+    // level open for the edit that opened it. `depth` and `serial` name the level.
+    void abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept;
+    // The innermost level's depth and serial, for an edit that joined it.
+    std::uint64_t innermostSerial() const noexcept;
     // Replaces the observer of outermost commits; an empty one removes it. It
     // runs once the commit is complete: what it throws reaches the committer,
     // and the changes stay. The report counts the elements it names.
@@ -195,13 +214,34 @@ private:
     bool isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept;
     void endLevel(std::size_t depth, bool commit) noexcept(false);
     void commitOutermost(detail::TransactionLevel& level);
+    void foldInnermost();
+    // Ends the innermost level, undoing what it recorded.
+    void abandonInnermost() noexcept;
+    // Undoes and forgets what `level`, already out of the open levels, recorded.
     void abandonLevel(detail::TransactionLevel& level) noexcept;
+    detail::TransactionLevel& innermost() const noexcept { return *m_levels[m_depth - 1]; }
+    // The journal position of the element's record in the innermost level,
+    // made when there is none.
+    std::size_t innermostRecordOf(ModelElementImpl& element);
+    // Ends the records from journal position `first` on; the elements' newest
+    // records go back to their older ones.
+    void dropRecordsFrom(std::size_t first) noexcept;
+    // Lets go of the index's count on destroyed elements that no open level
+    // can bring back.
+    void releaseDestroyed(std::vector<ModelElement> const& destroyed) noexcept;
     // Takes the element out of the model: index and open levels.
     void forget(ModelElementImpl& element) noexcept;
 
     mutable std::atomic<int> m_refCount{0};
-    std::unordered_map<Uuid, std::vector<ModelElement>, boost::hash<Uuid>> m_index;
+    // Raw: the index counts a live element and a destroyed one that an open
+    // level could bring back (ModelElementImpl::m_countedByIndex); any other
+    // destroyed element takes itself out when it is freed.
+    std::unordered_map<Uuid, boost::container::small_vector<ModelElementImpl*, 1>, boost::hash<Uuid>> m_index;
+    // The open levels are the first `m_depth`; the others are kept for reuse.
     std::vector<std::unique_ptr<detail::TransactionLevel>> m_levels;
+    std::size_t m_depth = 0;
+    // The change records of all open levels, in the order they were taken (TransactionLevel.hpp).
+    std::vector<detail::ChangeRecord> m_records;
     std::uint64_t m_levelsOpened = 0;
     int m_rollbacks = 0;
     CommitObserver m_commitObserver;

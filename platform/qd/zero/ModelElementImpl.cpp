@@ -91,7 +91,8 @@ void ModelElementImpl::notifyModifying(std::uint64_t index)
     if (!owningModel || owningModel->isRollingBack()) {
         return;
     }
-    testing::failurePoint("ModelElement::notifyModifying");
+    static testing::FailurePoint const failure("ModelElement::notifyModifying");
+    failure.hit();
     owningModel->recordModifying(*this, index);
 }
 

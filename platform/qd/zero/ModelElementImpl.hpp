@@ -38,6 +38,8 @@ public:
     };
 
     static constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
+    // No change record of the element is open (m_newestRecord).
+    static constexpr std::size_t NO_RECORD = std::numeric_limits<std::size_t>::max();
 
     // ---- model and identity -------------------------------------------------
     // A counted handle of the element's model; empty once the model is gone.
@@ -170,6 +172,11 @@ private:
     // The orchestrator that recorded the element while it is being built, so
     // that a construction that fails can take itself off its record.
     ModelElement::Builder::Orchestrator* m_orchestrator = nullptr;
+    // The journal position of the element's change record in the innermost
+    // level that has one (TransactionLevel.hpp), kept by the model.
+    std::size_t m_newestRecord = NO_RECORD;
+    // Whether the model's index holds a reference on the element.
+    bool m_countedByIndex = false;
 };
 
 // The framework's change record of one element within one transaction level:

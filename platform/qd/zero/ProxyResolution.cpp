@@ -62,7 +62,8 @@ ModelElement const* ModelImpl::findProxyTarget(ModelElement const& proxy) const 
 ModelElement ModelImpl::resolveProxy(ModelElementImpl const&, ModelElement const& proxy)
 {
     ++m_resolveCalls;
-    testing::failurePoint("Model::resolveProxy");
+    static testing::FailurePoint const failure("Model::resolveProxy");
+    failure.hit();
     ModelElement const* target = findProxyTarget(proxy);
     return target ? *target : proxy;
 }

@@ -36,72 +36,168 @@ void Transaction::commit(boost::optional<std::u16string> const&)
     if (!isOpen()) {
         throw std::logic_error("commit of a transaction that has already ended");
     }
-    testing::failurePoint("Transaction::commit");
+    static testing::FailurePoint const failure("Transaction::commit");
+    failure.hit();
     m_model->endLevel(m_depth, true);
     m_depth = 0;
 }
 
 Transaction ModelImpl::beginTransaction(bool)
 {
-    testing::failurePoint("Model::beginTransaction");
-    m_levels.reserve(m_levels.size() + 1);
-    auto level = std::make_unique<detail::TransactionLevel>();
-    level->serial = ++m_levelsOpened;
-    m_levels.push_back(std::move(level));
-    return Transaction(Model(this), m_levels.size(), m_levels.back()->serial);
+    static testing::FailurePoint const failure("Model::beginTransaction");
+    failure.hit();
+    if (m_depth == m_levels.size()) {
+        m_levels.push_back(std::make_unique<detail::TransactionLevel>());
+    }
+    // A level left from an earlier transaction keeps the room it had.
+    detail::TransactionLevel& level = *m_levels[m_depth];
+    level.serial = ++m_levelsOpened;
+    level.firstRecord = m_records.size();
+    level.editOf = nullptr;
+    ++m_depth;
+    return Transaction(Model(this), m_depth, level.serial);
 }
 
 bool ModelImpl::isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept
 {
-    return depth != 0 && depth <= m_levels.size() && m_levels[depth - 1]->serial == serial;
+    return depth != 0 && depth <= m_depth && m_levels[depth - 1]->serial == serial;
 }
 
 std::size_t ModelImpl::storageCount() const noexcept
 {
     std::size_t count = 0;
-    for (auto const& level : m_levels) {
-        count += level->storageCount();
+    for (auto const& record : m_records) {
+        count += record.element != nullptr;
     }
     return count;
+}
+
+bool ModelImpl::canJoinEdit(void const* collection) const noexcept
+{
+    if (m_depth == 0) {
+        return false;
+    }
+    detail::TransactionLevel const& level = innermost();
+    return level.editOf == collection && level.firstRecord == m_records.size() && level.created.empty()
+           && level.destroyed.empty();
+}
+
+Transaction ModelImpl::beginEdit(void const* collection)
+{
+    Transaction transaction = beginTransaction(true);
+    innermost().editOf = collection;
+    return transaction;
+}
+
+std::uint64_t ModelImpl::innermostSerial() const noexcept
+{
+    return m_depth == 0 ? 0 : innermost().serial;
+}
+
+void ModelImpl::abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept
+{
+    // Levels opened inside the edit and still open end with it.
+    if (isLevelOpen(depth, serial)) {
+        while (m_depth > depth) {
+            abandonInnermost();
+        }
+        abandonInnermost();
+        // Reopened as it was: same serial, nothing recorded.
+        ++m_depth;
+    }
+}
+
+std::size_t ModelImpl::innermostRecordOf(ModelElementImpl& element)
+{
+    std::size_t const newest = element.m_newestRecord;
+    if (newest != ModelElementImpl::NO_RECORD && newest >= innermost().firstRecord) {
+        return newest;
+    }
+    std::unique_ptr<ModelElementImpl::Storage> storage(element.createStorage());
+    if (!storage) {
+        throw std::logic_error("createStorage returned no change record");
+    }
+    m_records.push_back(detail::ChangeRecord{&element, std::move(storage), newest});
+    element.m_newestRecord = m_records.size() - 1;
+    return element.m_newestRecord;
+}
+
+void ModelImpl::dropRecordsFrom(std::size_t first) noexcept
+{
+    // Unlinked before any storage goes: a storage may hold the last handle of
+    // an element, whose destruction walks that element's records.
+    for (std::size_t at = m_records.size(); at-- > first;) {
+        detail::ChangeRecord& record = m_records[at];
+        if (record.element) {
+            record.element->m_newestRecord = record.older;
+            record.element = nullptr;
+        }
+    }
+    for (std::size_t at = first; at < m_records.size(); ++at) {
+        m_records[at].storage.reset();
+    }
+    m_records.resize(first);
 }
 
 void ModelImpl::endLevel(std::size_t depth, bool commit)
 {
     // Levels end innermost first. An outer level that ends while inner ones are
     // still open takes them with it: they are abandoned.
-    while (m_levels.size() > depth) {
-        std::unique_ptr<detail::TransactionLevel> inner = std::move(m_levels.back());
-        m_levels.pop_back();
-        abandonLevel(*inner);
+    while (m_depth > depth) {
+        abandonInnermost();
     }
-    if (m_levels.size() != depth) {
+    if (m_depth != depth) {
         return;
     }
-    if (commit) {
-        // Either may fail; the level then stays open, to be retried or abandoned.
-        if (depth == 1) {
-            commitOutermost(*m_levels.back());
-            return;
+    if (!commit) {
+        abandonInnermost();
+        return;
+    }
+    // Either may fail; the level then stays open, to be retried or abandoned.
+    if (depth == 1) {
+        commitOutermost(innermost());
+        return;
+    }
+    foldInnermost();
+}
+
+void ModelImpl::foldInnermost()
+{
+    detail::TransactionLevel& inner = innermost();
+    detail::TransactionLevel& outer = *m_levels[m_depth - 2];
+    inner.foldInto(outer);
+    // A record whose element the enclosing level had recorded already holds
+    // no snapshot the older record lacks (each snapshot went to every record
+    // that lacked it): the older one stays, the newer one goes.
+    for (std::size_t at = inner.firstRecord; at < m_records.size(); ++at) {
+        detail::ChangeRecord& record = m_records[at];
+        if (record.element && record.older != detail::ChangeRecord::NONE && record.older >= outer.firstRecord) {
+            record.element->m_newestRecord = record.older;
+            record.element = nullptr;
+            // Safe here: whatever its release frees takes out only records
+            // still linked, and none of them is moved.
+            record.storage.reset();
         }
-        m_levels.back()->foldInto(*m_levels[depth - 2]);
-        m_levels.pop_back();
-        return;
     }
-    std::unique_ptr<detail::TransactionLevel> level = std::move(m_levels.back());
-    m_levels.pop_back();
-    abandonLevel(*level);
+    // Dropped records at the end leave no gap; nothing links to them.
+    while (m_records.size() > outer.firstRecord && !m_records.back().element) {
+        m_records.pop_back();
+    }
+    --m_depth;
 }
 
 void ModelImpl::commitOutermost(detail::TransactionLevel& level)
 {
     // Elements made in the transaction have no earlier state to compare with.
     std::unordered_set<ModelElementImpl const*> made;
-    for (auto const& birth : level.created) {
-        made.insert(birth.element.getImpl());
+    if (!m_records.empty()) {
+        for (auto const& birth : level.created) {
+            made.insert(birth.element.getImpl());
+        }
     }
-    for (auto& touch : level.touched) {
-        if (touch.element && !made.count(touch.element)) {
-            touch.storage->revertUnchanged(*touch.element);
+    for (auto& record : m_records) {
+        if (record.element && !made.count(record.element)) {
+            record.storage->revertUnchanged(*record.element);
         }
     }
 
@@ -116,19 +212,31 @@ void ModelImpl::commitOutermost(detail::TransactionLevel& level)
             }
         }
         report->destroyed = level.destroyed;
-        report->changed.reserve(level.touched.size());
-        for (auto& touch : level.touched) {
-            if (touch.element && !made.count(touch.element) && touch.storage->hasChanges()) {
-                report->changed.push_back({ModelElement(touch.element), nullptr});
+        report->changed.reserve(m_records.size());
+        for (auto& record : m_records) {
+            if (record.element && !made.count(record.element) && record.storage->hasChanges()) {
+                report->changed.push_back({ModelElement(record.element), nullptr});
             }
         }
-        for (auto& change : report->changed) {
-            change.storage = std::move(level.touched[level.touchIndex.at(change.element.getImpl())].storage);
+    }
+    if (report) {
+        // A report outlives the model as an observer may keep it: its records
+        // name their model through the elements only.
+        std::size_t next = 0;
+        for (auto& record : m_records) {
+            if (next < report->changed.size() && record.element == report->changed[next].element.getImpl()) {
+                record.storage->model = Model();
+                report->changed[next++].storage = std::move(record.storage);
+            }
         }
     }
-    std::unique_ptr<detail::TransactionLevel> ended = std::move(m_levels.back());
-    m_levels.pop_back();
-    ended.reset();
+    // Out of the open levels first, so that what its handles free leaves it alone.
+    --m_depth;
+    dropRecordsFrom(0);
+    // No open level can bring back what this transaction destroyed.
+    releaseDestroyed(level.destroyed);
+    level.created.clear();
+    level.destroyed.clear();
 
     // The commit is complete: what the observer throws reaches the committer,
     // and the changes stay.
@@ -136,6 +244,14 @@ void ModelImpl::commitOutermost(detail::TransactionLevel& level)
         CommitObserver observer = m_commitObserver;
         observer(report);
     }
+}
+
+void ModelImpl::abandonInnermost() noexcept
+{
+    // Out of the open levels first, so that the elements it forgets leave its
+    // lists alone while they are walked.
+    --m_depth;
+    abandonLevel(*m_levels[m_depth]);
 }
 
 void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
@@ -150,9 +266,10 @@ void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
     } rollingBack(m_rollbacks);
 
     // The latest first, so that each element ends as the level first found it.
-    for (auto touch = level.touched.rbegin(); touch != level.touched.rend(); ++touch) {
-        if (touch->element) {
-            touch->element->copyStateFromStorage(touch->storage.get());
+    for (std::size_t at = m_records.size(); at-- > level.firstRecord;) {
+        detail::ChangeRecord& record = m_records[at];
+        if (record.element) {
+            record.element->copyStateFromStorage(record.storage.get());
         }
     }
     for (auto it = level.destroyed.rbegin(); it != level.destroyed.rend(); ++it) {
@@ -164,8 +281,7 @@ void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
     }
     // The records name elements by raw pointer, and the last handle of a
     // forgotten element may be in `created`: the records go first.
-    level.touchIndex.clear();
-    level.touched.clear();
+    dropRecordsFrom(level.firstRecord);
     level.destroyed.clear();
     level.created.clear();
 }

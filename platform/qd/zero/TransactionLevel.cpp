@@ -1,26 +1,9 @@
 #include "qd/zero/TransactionLevel.hpp"
 
 #include <algorithm>
-#include <stdexcept>
+#include <iterator>
 
 namespace qd::zero::detail {
-
-ModelElementImpl::Storage& TransactionLevel::storageFor(ModelElementImpl& element)
-{
-    auto found = touchIndex.find(&element);
-    if (found != touchIndex.end()) {
-        return *touched[found->second].storage;
-    }
-    // Room first, so that nothing can fail once the record exists.
-    touched.reserve(touched.size() + 1);
-    std::unique_ptr<ModelElementImpl::Storage> storage(element.createStorage());
-    if (!storage) {
-        throw std::logic_error("createStorage returned no change record");
-    }
-    touchIndex.emplace(&element, touched.size());
-    touched.push_back(Touch{&element, std::move(storage)});
-    return *touched.back().storage;
-}
 
 TransactionLevel::Birth* TransactionLevel::findBirth(ModelElementImpl const& element) noexcept
 {
@@ -32,22 +15,26 @@ TransactionLevel::Birth* TransactionLevel::findBirth(ModelElementImpl const& ele
 
 void TransactionLevel::foldInto(TransactionLevel& outer)
 {
-    outer.created.reserve(outer.created.size() + created.size());
-    outer.destroyed.reserve(outer.destroyed.size() + destroyed.size());
-    outer.created.insert(outer.created.end(), created.begin(), created.end());
-    outer.destroyed.insert(outer.destroyed.end(), destroyed.begin(), destroyed.end());
+    // Appending at the end either completes or leaves the vector as it was
+    // (the handles move without throwing); the second one is undone by hand.
+    std::size_t const outerCreated = outer.created.size();
+    outer.created.insert(outer.created.end(), std::make_move_iterator(created.begin()),
+                         std::make_move_iterator(created.end()));
+    try {
+        outer.destroyed.insert(outer.destroyed.end(), std::make_move_iterator(destroyed.begin()),
+                               std::make_move_iterator(destroyed.end()));
+    } catch (...) {
+        std::move(outer.created.begin() + static_cast<std::ptrdiff_t>(outerCreated), outer.created.end(),
+                  created.begin());
+        outer.created.resize(outerCreated);
+        throw;
+    }
+    created.clear();
+    destroyed.clear();
 }
 
 void TransactionLevel::purge(ModelElementImpl const& element) noexcept
 {
-    auto found = touchIndex.find(&element);
-    if (found != touchIndex.end()) {
-        // Left in place as an empty slot, so that the positions of the others hold.
-        Touch& touch = touched[found->second];
-        touchIndex.erase(found);
-        touch.element = nullptr;
-        touch.storage.reset();
-    }
     std::erase_if(created, [&](Birth const& birth) { return birth.element.getImpl() == &element; });
     std::erase_if(destroyed, [&](ModelElement const& e) { return e.getImpl() == &element; });
 }

@@ -1,16 +1,36 @@
 #pragma once
-// What one open transaction level has recorded so far: the elements made and
-// destroyed in it, and one change record per element it touched.
+// What the open transaction levels of a model have recorded: per level the
+// elements made and destroyed in it, and for all levels together one journal
+// of change records in the order in which they were taken.
+//
+// A change record holds an element's old values as they were when some level
+// first saw them change. A level owns the records from its `firstRecord` on;
+// an element has at most one record per level, and its records link from the
+// newest (ModelElementImpl::m_newestRecord) to the older ones of enclosing
+// levels. A property is snapshotted by the newest record that lacks it, and by
+// every older one that lacks it too: the value is the same for all of them, so
+// that a set pays one snapshot however deep the nesting, and an inner commit
+// needs no copying (an inner record whose element the enclosing level had
+// recorded already holds nothing the older record lacks, and is dropped).
 
 #include "qd/zero/ModelElementImpl.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace qd::zero::detail {
+
+struct ChangeRecord {
+    static constexpr std::size_t NONE = ModelElementImpl::NO_RECORD;
+
+    // Raw: an element that leaves the model or is freed takes its records out
+    // first (ModelImpl::purge); null once taken out or dropped.
+    ModelElementImpl* element = nullptr;
+    std::unique_ptr<ModelElementImpl::Storage> storage;
+    std::size_t older = NONE; // the element's record in an enclosing level
+};
 
 struct TransactionLevel {
     // An element constructed while this level was the innermost; `notified`
@@ -20,29 +40,16 @@ struct TransactionLevel {
         bool notified = false;
     };
 
-    // The change record of an element, taken at its first touch in this level.
-    // Raw: an element that leaves the model or is freed takes itself out of
-    // every level first (ModelImpl::forget, ModelImpl::purge).
-    struct Touch {
-        ModelElementImpl* element = nullptr; // null once purged
-        std::unique_ptr<ModelElementImpl::Storage> storage;
-    };
-
     std::uint64_t serial = 0;         // unique within the model
+    std::size_t firstRecord = 0;      // the journal position of this level's first record
+    void const* editOf = nullptr;     // the collection whose edit opened the level, if one did
     std::vector<Birth> created;       // in construction order
     std::vector<ModelElement> destroyed; // in destruction order
-    std::vector<Touch> touched;       // in order of first touch
-    std::unordered_map<ModelElementImpl const*, std::size_t> touchIndex; // element -> position in `touched`
-
-    // The element's change record in this level, made on its first touch.
-    ModelElementImpl::Storage& storageFor(ModelElementImpl& element);
-    std::size_t storageCount() const noexcept { return touchIndex.size(); }
 
     Birth* findBirth(ModelElementImpl const& element) noexcept;
 
-    // Hands the created and destroyed elements over to the enclosing level when
-    // this one commits. The change records are dropped: every touch was also
-    // recorded in the enclosing level, at the same moment.
+    // Hands the created and destroyed elements over to the enclosing level
+    // when this one commits; all or nothing.
     void foldInto(TransactionLevel& outer);
 
     // Removes every trace of `element` (its handles are released without

@@ -6,6 +6,7 @@
 
 #include "collections/base/CollectionRules.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
+#include "tests/model/pattern/generated/MetaPackageHolders.hpp"
 
 namespace vel::test {
 namespace {
@@ -121,7 +122,7 @@ class OppositeEndTest : public CollectionTest {
 protected:
     static qd::zero::meta::Property const& settingsProperty()
     {
-        return package().m_ScenarioDescriptor_simulationSettings;
+        return MetaPackageHolders::getInstance()->m_Holder_settings;
     }
 
     SimulationSettings owner = newSettings();

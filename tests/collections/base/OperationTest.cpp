@@ -24,7 +24,7 @@ protected:
     SimulationSettings b = newSettings();
 };
 
-TEST_F(OperationTest, NestedOperationsOpenOneTransactionLevelEachAndCommitEndsThem)
+TEST_F(OperationTest, NestedOperationsShareALevelUntilTheOuterOneRecordedAndCommitEndsThem)
 {
     CollectionRecorder recorder;
     {
@@ -32,16 +32,27 @@ TEST_F(OperationTest, NestedOperationsOpenOneTransactionLevelEachAndCommitEndsTh
         EXPECT_TRUE(outer.hasTransaction());
         EXPECT_EQ(model->transactionDepth(), 1u);
         {
+            // An edit calling its basic operation: nothing recorded yet, one level.
             Operation inner(bag->items);
-            EXPECT_EQ(model->transactionDepth(), 2u);
+            EXPECT_FALSE(inner.hasTransaction());
+            EXPECT_EQ(model->transactionDepth(), 1u);
+            bag->items.modifying();
             inner.commit();
+            EXPECT_EQ(model->transactionDepth(), 1u);
+        }
+        {
+            Operation later(bag->items);
+            EXPECT_TRUE(later.hasTransaction()) << "the outer level has recorded by now";
+            EXPECT_EQ(model->transactionDepth(), 2u);
+            later.commit();
             EXPECT_EQ(model->transactionDepth(), 1u);
         }
         outer.commit();
     }
     EXPECT_EQ(model->transactionDepth(), 0u);
-    EXPECT_EQ(recorder.events(), (Events{E::OperationOpened, E::OperationOpened, E::OperationCommitted,
-                                         E::OperationCommitted}));
+    EXPECT_EQ(recorder.eventsOf(bag->items), (Events{E::OperationOpened, E::OperationOpened, E::Modifying,
+                                                     E::OperationCommitted, E::OperationOpened, E::OperationCommitted,
+                                                     E::OperationCommitted}));
     EXPECT_THROW(
         [&] {
             Operation once(bag->items);
@@ -49,6 +60,30 @@ TEST_F(OperationTest, NestedOperationsOpenOneTransactionLevelEachAndCommitEndsTh
             once.commit();
         }(),
         std::logic_error);
+}
+
+TEST_F(OperationTest, AnAbandonedOperationThatSharedTheLevelUndoesOnlyItsOwnChange)
+{
+    bag->items.insert(a);
+    {
+        Operation outer(bag->items);
+        {
+            Operation inner(bag->items);
+            ASSERT_FALSE(inner.hasTransaction());
+            bag->items.modifying();
+            bag->items.elements.clear();
+        } // no commit
+        EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+        EXPECT_EQ(model->transactionDepth(), 1u) << "the outer edit goes on in its level";
+        bag->items.modifying();
+        bag->items.elements.push_back(b);
+        outer.commit();
+    }
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
+    ASSERT_NE(lastChangeOf(ModelElement(bag.getImpl())), nullptr);
+    auto const& storage = static_cast<Bag::Storage const&>(*lastChangeOf(ModelElement(bag.getImpl()))->storage);
+    ASSERT_NE(storage.oldItems, nullptr);
+    EXPECT_EQ(storage.oldItems->getAllValues(), (std::vector<ModelElement>{a})) << "the value before the edit";
 }
 
 TEST_F(OperationTest, AnAbandonedInnerOperationUndoesOnlyItsOwnChange)

@@ -4,7 +4,8 @@
 #include "tests/collections/map/support/CollectionChecks.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 
-#include "collections/map/ElementMapInstances.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -28,8 +28,7 @@ TEST_F(SequenceInstanceTest, SequenceOfATestElementTakesItsClassAndRefusesOthers
     EXPECT_EQ(holders.begin().value().getImpl(), second.getImpl());
     EXPECT_EQ((holders.begin() + 1).value().getImpl(), first.getImpl());
     EXPECT_EQ(holders.getCollectionType().getImpl(), Holder::metaClass().getImpl());
-    // Holder borrows the ScenarioDescriptor class.
-    expectIncompatible(u"vel.SimulationSettings", u"vel.ScenarioDescriptor", [&] { adaptor.genericAdd(a); });
+    expectIncompatible(u"vel.SimulationSettings", u"vel.test.Holder", [&] { adaptor.genericAdd(a); });
     EXPECT_EQ(holders.size(), 2u);
 }
 

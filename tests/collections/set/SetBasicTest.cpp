@@ -4,7 +4,8 @@
 
 #include "tests/collections/set/support/SetTesting.hpp"
 
-#include "collections/map/ElementMapInstances.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
 
 #include <gtest/gtest.h>
 

@@ -37,31 +37,31 @@ std::vector<PropertyCase> makeCases()
     return {
         valueCase<S, double, &S::Impl::getSynchronizationPeriod, &S::Impl::setSynchronizationPeriod,
                   &S::Impl::BuilderImpl::doSetSynchronizationPeriod, &S::Impl::BuilderImpl::getSynchronizationPeriod>(
-            settings, "synchronizationPeriod", &M::m_SimulationSettings_synchronizationPeriod, 1, 0.0, 0.25, aText),
+            settings, "synchronizationPeriod", propertyOf<&M::m_SimulationSettings_synchronizationPeriod>, 1, 0.0, 0.25, aText),
         valueCase<S, double, &S::Impl::getStopTime, &S::Impl::setStopTime, &S::Impl::BuilderImpl::doSetStopTime,
-                  &S::Impl::BuilderImpl::getStopTime>(settings, "stopTime", &M::m_SimulationSettings_stopTime, 2, 0.0,
+                  &S::Impl::BuilderImpl::getStopTime>(settings, "stopTime", propertyOf<&M::m_SimulationSettings_stopTime>, 2, 0.0,
                                                       12.5, aText),
         valueCase<B, std::u16string, &B::Impl::getType, &B::Impl::setType, &B::Impl::BuilderImpl::doSetType,
-                  &B::Impl::BuilderImpl::getType>(behaviorType, "type", &M::m_BehaviorType_type, 1, u"",
+                  &B::Impl::BuilderImpl::getType>(behaviorType, "type", propertyOf<&M::m_BehaviorType_type>, 1, u"",
                                                   u"controller", aReal),
         valueCase<B, BehaviorModelType, &B::Impl::getModelType, &B::Impl::setModelType,
                   &B::Impl::BuilderImpl::doSetModelType, &B::Impl::BuilderImpl::getModelType>(
-            behaviorType, "modelType", &M::m_BehaviorType_modelType, 2, BehaviorModelType::Flumoria,
+            behaviorType, "modelType", propertyOf<&M::m_BehaviorType_modelType>, 2, BehaviorModelType::Flumoria,
             BehaviorModelType::Caskadeen, anActorGeneratorType),
         valueCase<B, std::u16string, &B::Impl::getArtifactLocation, &B::Impl::setArtifactLocation,
                   &B::Impl::BuilderImpl::doSetArtifactLocation, &B::Impl::BuilderImpl::getArtifactLocation>(
-            behaviorType, "artifactLocation", &M::m_BehaviorType_artifactLocation, 3, u"", u"/opt/models/a.fmu",
+            behaviorType, "artifactLocation", propertyOf<&M::m_BehaviorType_artifactLocation>, 3, u"", u"/opt/models/a.fmu",
             aReal),
         valueCase<B, SimulationMode, &B::Impl::getSimulationMode, &B::Impl::setSimulationMode,
                   &B::Impl::BuilderImpl::doSetSimulationMode, &B::Impl::BuilderImpl::getSimulationMode>(
-            behaviorType, "simulationMode", &M::m_BehaviorType_simulationMode, 4, SimulationMode::Interpreted,
+            behaviorType, "simulationMode", propertyOf<&M::m_BehaviorType_simulationMode>, 4, SimulationMode::Interpreted,
             SimulationMode::Accelerated, anActorGeneratorType),
         valueCase<B, CoSimulationOption, &B::Impl::getCoSimulationOption, &B::Impl::setCoSimulationOption,
                   &B::Impl::BuilderImpl::doSetCoSimulationOption, &B::Impl::BuilderImpl::getCoSimulationOption>(
-            behaviorType, "coSimulationOption", &M::m_BehaviorType_coSimulationOption, 5, CoSimulationOption::InModel,
+            behaviorType, "coSimulationOption", propertyOf<&M::m_BehaviorType_coSimulationOption>, 5, CoSimulationOption::InModel,
             CoSimulationOption::RemoteSession, anActorGeneratorType),
         valueCase<H, bool, &H::Impl::getFlag, &H::Impl::setFlag, &H::Impl::BuilderImpl::doSetFlag,
-                  &H::Impl::BuilderImpl::getFlag>(holder, "flag", &M::m_Actor_isComposite, 2, false, true, aReal),
+                  &H::Impl::BuilderImpl::getFlag>(holder, "flag", propertyOf<&MetaPackageHolders::m_Holder_flag>, 2, false, true, aReal),
     };
 }
 

@@ -4,6 +4,8 @@
 // index, meta handle, initial and sample values, and reaches the typed
 // accessors of Impl and BuilderImpl through Values.
 
+#include "model/pattern/PropertyList.hpp"
+#include "tests/model/pattern/generated/MetaPackageHolders.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 #include "tests/model/support/ValuePrinting.hpp"
 
@@ -19,7 +21,10 @@
 namespace vel::test {
 
 using Builder = qd::zero::ModelElement::Builder;
-using PropertyMember = qd::zero::meta::Property MetaPackageKor_datamodel::*;
+// A property of any metamodel package, as the function that gives its handle.
+using PropertyMember = qd::zero::meta::Property const& (*)();
+template <auto Member>
+inline constexpr PropertyMember propertyOf = &pattern::metaHandle<Member>;
 
 struct ElementClassCase {
     std::string name;
@@ -51,7 +56,7 @@ struct PropertyCase {
     std::function<void(Builder&, Value const&)> doSet;          // BuilderImpl doSet (no bit)
     std::function<Value(Builder const&)> builderGet;            // BuilderImpl getter
 
-    qd::zero::meta::Property const& property() const { return package().*member; }
+    qd::zero::meta::Property const& property() const { return member(); }
 };
 
 inline void PrintTo(PropertyCase const& row, std::ostream* out)
@@ -63,7 +68,7 @@ template <class H, class T, auto Getter, auto Setter, auto DoSet, auto BuilderGe
 PropertyCase valueCase(ElementClassCase const& element, char const* name, PropertyMember member, std::size_t index,
                        T initial, T sample, std::function<Value()> wrongType)
 {
-    auto property = [member]() -> qd::zero::meta::Property const& { return package().*member; };
+    auto property = [member]() -> qd::zero::meta::Property const& { return member(); };
     auto impl = [](ModelElement const& element) { return qd::zero::handleCast<H>(element).getImpl(); };
     PropertyCase row;
     row.label = element.name + "." + name;

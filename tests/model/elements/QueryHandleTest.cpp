@@ -4,6 +4,8 @@
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
+#include "model/pattern/PropertyList.hpp"
+#include "tests/model/pattern/generated/MetaPackageHolders.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 
 #include <functional>
@@ -20,7 +22,10 @@ using qd::zero::query::ConstrainableRelationWithAttachment;
 using qd::zero::query::ConstrainableWithAttachment;
 using qd::zero::query::InstanceAttachment;
 using qd::zero::query::MetaclassAttachment;
-using PropertyMember = qd::zero::meta::Property MetaPackageKor_datamodel::*;
+// A property of any metamodel package, as the function that gives its handle.
+using PropertyMember = qd::zero::meta::Property const& (*)();
+template <auto Member>
+inline constexpr PropertyMember propertyOf = &pattern::metaHandle<Member>;
 
 template <class T, class C>
 using ClassLevel = ConstrainableWithAttachment<T, MetaclassAttachment<C>, false, void> const&;
@@ -66,17 +71,17 @@ TEST(StaticQueryAccessorTest, EachGivesItsOwnHandleOverItsPropertyOnEveryCall)
     using M = MetaPackageKor_datamodel;
     std::vector<Accessor> const accessors{
         accessor<&SimulationSettings::synchronizationPeriod>("SimulationSettings::synchronizationPeriod",
-                                                               &M::m_SimulationSettings_synchronizationPeriod),
-        accessor<&SimulationSettings::stopTime>("SimulationSettings::stopTime", &M::m_SimulationSettings_stopTime),
-        accessor<&BehaviorType::type>("BehaviorType::type", &M::m_BehaviorType_type),
-        accessor<&BehaviorType::modelType>("BehaviorType::modelType", &M::m_BehaviorType_modelType),
-        accessor<&BehaviorType::artifactLocation>("BehaviorType::artifactLocation", &M::m_BehaviorType_artifactLocation),
-        accessor<&BehaviorType::simulationMode>("BehaviorType::simulationMode", &M::m_BehaviorType_simulationMode),
+                                                               propertyOf<&M::m_SimulationSettings_synchronizationPeriod>),
+        accessor<&SimulationSettings::stopTime>("SimulationSettings::stopTime", propertyOf<&M::m_SimulationSettings_stopTime>),
+        accessor<&BehaviorType::type>("BehaviorType::type", propertyOf<&M::m_BehaviorType_type>),
+        accessor<&BehaviorType::modelType>("BehaviorType::modelType", propertyOf<&M::m_BehaviorType_modelType>),
+        accessor<&BehaviorType::artifactLocation>("BehaviorType::artifactLocation", propertyOf<&M::m_BehaviorType_artifactLocation>),
+        accessor<&BehaviorType::simulationMode>("BehaviorType::simulationMode", propertyOf<&M::m_BehaviorType_simulationMode>),
         accessor<&BehaviorType::coSimulationOption>("BehaviorType::coSimulationOption",
-                                                    &M::m_BehaviorType_coSimulationOption),
-        accessor<&Holder::settings>("Holder::settings", &M::m_ScenarioDescriptor_simulationSettings),
-        accessor<&Holder::flag>("Holder::flag", &M::m_Actor_isComposite),
-        accessor<&Holder::kind>("Holder::kind", &M::m_Behavior_type),
+                                                    propertyOf<&M::m_BehaviorType_coSimulationOption>),
+        accessor<&Holder::settings>("Holder::settings", propertyOf<&MetaPackageHolders::m_Holder_settings>),
+        accessor<&Holder::flag>("Holder::flag", propertyOf<&MetaPackageHolders::m_Holder_flag>),
+        accessor<&Holder::kind>("Holder::kind", propertyOf<&MetaPackageHolders::m_Holder_kind>),
     };
     std::set<void const*> seen;
     for (Accessor const& each : accessors) {
@@ -84,7 +89,7 @@ TEST(StaticQueryAccessorTest, EachGivesItsOwnHandleOverItsPropertyOnEveryCall)
         void const* first = each.address();
         EXPECT_EQ(each.address(), first);
         EXPECT_TRUE(seen.insert(first).second);
-        EXPECT_EQ(each.property(), package().*each.expected);
+        EXPECT_EQ(each.property(), each.expected());
     }
 }
 
@@ -97,7 +102,7 @@ void expectMembersInOrder(qd::zero::ModelElement::Constrainables const& holder,
     std::vector<void const*> addresses;
     auto check = [&](auto const& member) {
         EXPECT_EQ(&member.first->getAttachment().getOwner(), &holder);
-        EXPECT_EQ(member.first->getProperty(), package().*member.second);
+        EXPECT_EQ(member.first->getProperty(), member.second());
         addresses.push_back(member.first);
     };
     (check(members), ...);
@@ -110,22 +115,22 @@ TEST(ConstrainablesTest, MembersFollowTheFieldOrder)
     qd::zero::query::AbstractQuery query;
     SimulationSettings::Constrainables const settings(query, SimulationSettings::metaClass(),
                                                       qd::zero::query::SearchClassMatchMode::ExactClass);
-    expectMembersInOrder(settings, std::pair{&settings.synchronizationPeriod, &M::m_SimulationSettings_synchronizationPeriod},
-                         std::pair{&settings.stopTime, &M::m_SimulationSettings_stopTime});
+    expectMembersInOrder(settings, std::pair{&settings.synchronizationPeriod, propertyOf<&M::m_SimulationSettings_synchronizationPeriod>},
+                         std::pair{&settings.stopTime, propertyOf<&M::m_SimulationSettings_stopTime>});
 
     BehaviorType::Constrainables const behaviorType(query, BehaviorType::metaClass(),
                                                     qd::zero::query::SearchClassMatchMode::IncludeSubclasses);
-    expectMembersInOrder(behaviorType, std::pair{&behaviorType.type, &M::m_BehaviorType_type},
-                         std::pair{&behaviorType.modelType, &M::m_BehaviorType_modelType},
-                         std::pair{&behaviorType.artifactLocation, &M::m_BehaviorType_artifactLocation},
-                         std::pair{&behaviorType.simulationMode, &M::m_BehaviorType_simulationMode},
-                         std::pair{&behaviorType.coSimulationOption, &M::m_BehaviorType_coSimulationOption});
+    expectMembersInOrder(behaviorType, std::pair{&behaviorType.type, propertyOf<&M::m_BehaviorType_type>},
+                         std::pair{&behaviorType.modelType, propertyOf<&M::m_BehaviorType_modelType>},
+                         std::pair{&behaviorType.artifactLocation, propertyOf<&M::m_BehaviorType_artifactLocation>},
+                         std::pair{&behaviorType.simulationMode, propertyOf<&M::m_BehaviorType_simulationMode>},
+                         std::pair{&behaviorType.coSimulationOption, propertyOf<&M::m_BehaviorType_coSimulationOption>});
 
     // Values first, then references: flag (index 2) stands before settings (index 1).
     Holder::Constrainables const holder(query, Holder::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);
-    expectMembersInOrder(holder, std::pair{&holder.flag, &M::m_Actor_isComposite},
-                         std::pair{&holder.settings, &M::m_ScenarioDescriptor_simulationSettings},
-                         std::pair{&holder.kind, &M::m_Behavior_type});
+    expectMembersInOrder(holder, std::pair{&holder.flag, propertyOf<&MetaPackageHolders::m_Holder_flag>},
+                         std::pair{&holder.settings, propertyOf<&MetaPackageHolders::m_Holder_settings>},
+                         std::pair{&holder.kind, propertyOf<&MetaPackageHolders::m_Holder_kind>});
 }
 
 TEST(ConstrainablesTest, ThePairFormTakesItsOwnClassWhateverTheQuery)

@@ -4,15 +4,24 @@
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
+#include "tests/model/pattern/generated/MetaPackageHolders.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 #include "tests/model/support/ValuePrinting.hpp"
 
 namespace vel::test {
 
+inline MetaPackageHolders& holders()
+{
+    return *MetaPackageHolders::getInstance();
+}
+
 class HolderTest : public ModelTest {
 protected:
-    static qd::zero::meta::Property const& settingsProperty() { return package().m_ScenarioDescriptor_simulationSettings; }
-    static qd::zero::meta::Property const& kindProperty() { return package().m_Behavior_type; }
+    // The test package is built before anything is counted, as the vel package is.
+    HolderTest() { holders(); }
+
+    static qd::zero::meta::Property const& settingsProperty() { return holders().m_Holder_settings; }
+    static qd::zero::meta::Property const& kindProperty() { return holders().m_Holder_kind; }
 
     // A Value holding `element` as reflection and builders take it.
     template <class H>
@@ -30,6 +39,12 @@ protected:
     }
 
     Holder::Impl& impl() { return *holder.getImpl(); }
+
+    // What the holder stores for `property`, read without resolving anything.
+    ModelElement stored(qd::zero::meta::Property const& property)
+    {
+        return impl().getPropertyValue(property, Tag::IN_MEMORY_ONLY).getValue<ModelElement>();
+    }
 
     Holder holder = Holder::create(model, newId());
     SimulationSettings first = SimulationSettings::create(model, newId());

@@ -24,7 +24,7 @@ TEST_P(ReferenceOverProxyTest, TheWriteReplacesTheProxyWithoutResolvingIt)
     std::size_t const calls = model->resolveProxyCalls();
     writeWithoutResolving(first);
     EXPECT_EQ(model->resolveProxyCalls(), calls);
-    EXPECT_EQ(impl().settings, first);
+    EXPECT_EQ(stored(settingsProperty()), first);
     auto const* change = lastChangeOf(holder);
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->storage->getOldValue(settingsProperty(), Tag::PUBLIC_ACCESS).getValue<SimulationSettings>(), proxy);
@@ -36,20 +36,20 @@ TEST_P(ReferenceOverProxyTest, AnAbandonedTransactionBringsTheProxyBack)
         qd::zero::Transaction transaction = model->beginTransaction(true);
         writeWithoutResolving(first);
     }
-    EXPECT_EQ(impl().settings, proxy);
+    EXPECT_EQ(stored(settingsProperty()), proxy);
 }
 
 TEST_P(ReferenceOverProxyTest, ARefusedModelCheckKeepsTheProxy)
 {
     expectMessage("CannotCreateCrossModelAssociation", [&] { writeWithoutResolving(foreign); });
-    EXPECT_EQ(impl().settings, proxy);
+    EXPECT_EQ(stored(settingsProperty()), proxy);
 }
 
 TEST_P(ReferenceOverProxyTest, AProxyElementKeepsItsProxy)
 {
     makeProxy(holder);
     expectMessage("CannotModifyProxy", [&] { writeWithoutResolving(first); });
-    EXPECT_EQ(impl().settings, proxy);
+    EXPECT_EQ(stored(settingsProperty()), proxy);
 }
 
 TEST_P(ReferenceOverProxyTest, AFailedTransactionOrNotificationKeepsTheProxy)
@@ -57,7 +57,7 @@ TEST_P(ReferenceOverProxyTest, AFailedTransactionOrNotificationKeepsTheProxy)
     for (char const* point : {"Model::beginTransaction", "ModelElement::notifyModifying"}) {
         qd::zero::testing::ScopedFailure const failing(point);
         EXPECT_THROW(writeWithoutResolving(first), qd::zero::testing::InjectedFailure) << point;
-        EXPECT_EQ(impl().settings, proxy) << point;
+        EXPECT_EQ(stored(settingsProperty()), proxy) << point;
     }
 }
 
@@ -65,7 +65,7 @@ TEST_P(ReferenceOverProxyTest, AnOrdinaryWriteResolvesFirst)
 {
     // Writing the element the proxy stands for changes nothing once resolved.
     impl().setPropertyValue(settingsProperty(), elementValue(second), Tag::PUBLIC_ACCESS);
-    EXPECT_EQ(impl().settings, second);
+    EXPECT_EQ(stored(settingsProperty()), second);
     EXPECT_EQ(lastChangeOf(holder), nullptr);
 }
 

@@ -97,7 +97,7 @@ TEST_F(SingleReferenceTest, ADestroyedTargetOfAnotherModelIsForgotten)
     impl().setSettings(foreign);
     foreign->destroy();
     EXPECT_TRUE(impl().getSettings().isNull());
-    EXPECT_TRUE(impl().settings.isNull());
+    EXPECT_TRUE(stored(settingsProperty()).isNull());
 }
 
 TEST_F(SingleReferenceTest, AProxyIsReplacedByWhatItResolvesTo)
@@ -105,7 +105,7 @@ TEST_F(SingleReferenceTest, AProxyIsReplacedByWhatItResolvesTo)
     impl().basicSetSettings(proxyResolvingTo(first));
     EXPECT_TRUE(impl().hasSettings()); // a live proxy counts, unresolved
     EXPECT_EQ(impl().getSettings(), first);
-    EXPECT_EQ(impl().settings, first);
+    EXPECT_EQ(stored(settingsProperty()), first);
 }
 
 TEST_F(SingleReferenceTest, AProxyThatResolvesToNothingOrToAProxyStays)
@@ -126,7 +126,7 @@ TEST_F(SingleReferenceTest, SettingTheTargetAStoredProxyResolvesToDoesNothing)
     int const before = transactionsOpened();
     impl().setSettings(foreign);
     EXPECT_EQ(transactionsOpened(), before);
-    EXPECT_EQ(impl().settings, foreign);
+    EXPECT_EQ(stored(settingsProperty()), foreign);
 }
 
 // ---------------------------------------------------------------- reflection
@@ -242,7 +242,7 @@ TEST_F(SingleReferenceTest, InverseAddAndRemoveNotifyAndStore)
         impl().inverseAdd(first, settingsProperty());
         transaction.commit();
     }
-    EXPECT_EQ(impl().settings, first);
+    EXPECT_EQ(stored(settingsProperty()), first);
     ASSERT_NE(lastChangeOf(holder), nullptr);
     EXPECT_TRUE(lastChangeOf(holder)->storage->bits.test(1));
     {
@@ -250,12 +250,12 @@ TEST_F(SingleReferenceTest, InverseAddAndRemoveNotifyAndStore)
         impl().inverseRemove(second, settingsProperty()); // whichever element is named
         transaction.commit();
     }
-    EXPECT_TRUE(impl().settings.isNull());
+    EXPECT_TRUE(stored(settingsProperty()).isNull());
     ASSERT_NE(lastChangeOf(holder), nullptr);
     expectMessage("CannotAddIncompatibleTypes",
                   [&] { impl().inverseAdd(BehaviorType::create(model, newId()), settingsProperty()); });
     // A value property goes to the framework, which does nothing.
-    impl().inverseAdd(first, package().m_Actor_isComposite);
+    impl().inverseAdd(first, holders().m_Holder_flag);
     EXPECT_FALSE(impl().getFlag());
 }
 
@@ -264,14 +264,14 @@ TEST_F(SingleReferenceTest, InverseContainsProxyToAsksTheModelOnlyAboutAStoredPr
     impl().basicSetSettings(first);
     EXPECT_TRUE(impl().inverseContainsProxyTo(first, settingsProperty()));
     EXPECT_FALSE(impl().inverseContainsProxyTo(second, settingsProperty()));
-    EXPECT_FALSE(impl().inverseContainsProxyTo(first, package().m_Actor_isComposite));
+    EXPECT_FALSE(impl().inverseContainsProxyTo(first, holders().m_Holder_flag));
 
     SimulationSettings const proxy = proxyResolvingTo(second);
     impl().basicSetSettings(proxy);
     EXPECT_FALSE(impl().inverseContainsProxyTo(first, settingsProperty()));
-    EXPECT_EQ(impl().settings, proxy);
+    EXPECT_EQ(stored(settingsProperty()), proxy);
     EXPECT_TRUE(impl().inverseContainsProxyTo(second, settingsProperty()));
-    EXPECT_EQ(impl().settings, second);
+    EXPECT_EQ(stored(settingsProperty()), second);
 }
 
 TEST_F(SingleReferenceTest, DisassociateIncomingClearsEachReferenceWithANotifiedChange)
@@ -295,8 +295,8 @@ TEST_F(SingleReferenceTest, BasicDisassociationAndProxyConversionClearWithoutTra
         int const before = transactionsOpened();
         clear(impl());
         EXPECT_EQ(transactionsOpened(), before);
-        EXPECT_TRUE(impl().settings.isNull());
-        EXPECT_TRUE(impl().kind.isNull());
+        EXPECT_TRUE(stored(settingsProperty()).isNull());
+        EXPECT_TRUE(stored(kindProperty()).isNull());
         EXPECT_TRUE(impl().getFlag());
     }
 }

@@ -74,11 +74,13 @@ TEST(BadAlloc, CloneAndRethrowKeepTheDynamicType)
     Raised const e = except::bad_alloc();
     boost::exception_detail::clone_base const& base = e;
     std::unique_ptr<boost::exception_detail::clone_base const> const clone(base.clone());
-    EXPECT_EQ(typeid(*clone), typeid(Raised));
+    boost::exception_detail::clone_base const& cloned = *clone;
+    EXPECT_EQ(typeid(cloned), typeid(Raised));
     EXPECT_THROW(base.rethrow(), Raised);
 
     std::unique_ptr<Internal const> const internalClone(e.internal.clone());
-    EXPECT_EQ(typeid(*internalClone), typeid(Internal));
+    Internal const& internalCloned = *internalClone;
+    EXPECT_EQ(typeid(internalCloned), typeid(Internal));
     EXPECT_THROW(e.internal.rethrow(), Internal);
 }
 

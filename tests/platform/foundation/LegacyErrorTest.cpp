@@ -1,5 +1,7 @@
+#include "matrix/HostError.hpp"
 #include "matrix/detail/LegacyError.hpp"
 #include "matrix/testing/LegacyErrorHook.hpp"
+#include "qd/zero/FrameworkMessage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,36 +24,55 @@ class LegacyErrorPath : public ::testing::Test {
 protected:
     void SetUp() override { matrix::testing::resetLegacyErrorHook(); }
     void TearDown() override { matrix::testing::resetLegacyErrorHook(); }
+
+    static matrix::HostError raised(foundation::core::except::IUserException const& error)
+    {
+        try {
+            matrix::detail::do_legacy_yx_error(error);
+        } catch (matrix::HostError const& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the legacy path returned";
+        return matrix::HostError({});
+    }
 };
 
-TEST_F(LegacyErrorPath, ReturnsByDefaultAndRecordsEachCall)
+TEST_F(LegacyErrorPath, RaisesAMessageWithItsCatalogKeyAndArguments)
 {
+    matrix::HostError const e = raised(qd::zero::FrameworkMessageException("CannotModifyProxy"));
+    EXPECT_EQ(e.catalog(), "qd0:messages");
+    EXPECT_EQ(e.key(), "CannotModifyProxy");
+    EXPECT_TRUE(e.arguments().empty());
+    EXPECT_EQ(e.text(), u"qd0:messages:CannotModifyProxy");
+    EXPECT_EQ(matrix::testing::legacyErrorCallCount(), 1u);
+}
+
+TEST_F(LegacyErrorPath, RaisesAPlainUserErrorByItsText)
+{
+    matrix::HostError const e = raised(TextError(u"Gr\u00FC\u00DFe"));
+    EXPECT_EQ(e.catalog(), "");
+    EXPECT_EQ(e.text(), u"Gr\u00FC\u00DFe");
+    EXPECT_STREQ(e.what(), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(matrix::testing::lastLegacyErrorText(), u"Gr\u00FC\u00DFe");
+}
+
+TEST_F(LegacyErrorPath, ReturnsWhenToldAndRecordsEachCall)
+{
+    matrix::testing::setLegacyErrorReturns(true);
     matrix::detail::do_legacy_yx_error(TextError(u"first"));
     matrix::detail::do_legacy_yx_error(TextError(u"Ostrel:class:InvalidHandle"));
     EXPECT_EQ(matrix::testing::legacyErrorCallCount(), 2u);
     EXPECT_EQ(matrix::testing::lastLegacyErrorText(), u"Ostrel:class:InvalidHandle");
 }
 
-TEST_F(LegacyErrorPath, ThrowsWithTheReportedTextWhenTold)
+TEST_F(LegacyErrorPath, ResetForgetsCallsAndRaisesAgain)
 {
-    matrix::testing::setLegacyErrorThrows(true);
-    try {
-        matrix::detail::do_legacy_yx_error(TextError(u"Gr\u00FC\u00DFe"));
-        ADD_FAILURE() << "the legacy path returned";
-    } catch (matrix::testing::LegacyErrorRaised const& e) {
-        EXPECT_STREQ(e.what(), "Gr\xC3\xBC\xC3\x9F" "e");
-    }
-    EXPECT_EQ(matrix::testing::legacyErrorCallCount(), 1u);
-}
-
-TEST_F(LegacyErrorPath, ResetForgetsCallsAndReturnsAgain)
-{
-    matrix::testing::setLegacyErrorThrows(true);
-    EXPECT_THROW(matrix::detail::do_legacy_yx_error(TextError(u"x")), matrix::testing::LegacyErrorRaised);
+    matrix::testing::setLegacyErrorReturns(true);
+    matrix::detail::do_legacy_yx_error(TextError(u"x"));
     matrix::testing::resetLegacyErrorHook();
     EXPECT_EQ(matrix::testing::legacyErrorCallCount(), 0u);
     EXPECT_EQ(matrix::testing::lastLegacyErrorText(), u"");
-    EXPECT_NO_THROW(matrix::detail::do_legacy_yx_error(TextError(u"y")));
+    EXPECT_THROW(matrix::detail::do_legacy_yx_error(TextError(u"y")), matrix::HostError);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ protected:
     CommitLog commits{model};
 };
 
-TEST_F(ChangeStorageTest, EveryOpenLevelSnapshotsAPropertyOnceAtItsFirstChange)
+TEST_F(ChangeStorageTest, OneSnapshotServesEveryOpenLevelThatHasNotSeenThePropertyChange)
 {
     struct Case {
         std::size_t depth;
@@ -74,12 +74,12 @@ TEST_F(ChangeStorageTest, EveryOpenLevelSnapshotsAPropertyOnceAtItsFirstChange)
         for (int value : c.writes) {
             change(x, Probe::A, value);
         }
-        EXPECT_EQ(count("x.copyValue 1"), static_cast<int>(c.depth)) << "once per level";
-        EXPECT_EQ(model->storageCount(), c.depth) << "one record per element and level";
+        EXPECT_EQ(count("x.copyValue 1"), 1) << "once, however deep";
+        EXPECT_EQ(model->storageCount(), 1u) << "one record, in the innermost level";
 
         change(x, Probe::B, 9);
-        EXPECT_EQ(count("x.copyValue 2"), static_cast<int>(c.depth));
-        EXPECT_EQ(model->storageCount(), c.depth) << "the element's record takes the second property";
+        EXPECT_EQ(count("x.copyValue 2"), 1);
+        EXPECT_EQ(model->storageCount(), 1u) << "the element's record takes the second property";
 
         for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
             finish(*level, End::Commit);
@@ -89,6 +89,60 @@ TEST_F(ChangeStorageTest, EveryOpenLevelSnapshotsAPropertyOnceAtItsFirstChange)
         auto const* storage = static_cast<Probe::Storage const*>(reported->storage.get());
         EXPECT_EQ(storage->a, 0) << "the value before the first change of all";
         EXPECT_EQ(storage->b, 0);
+    }
+}
+
+TEST_F(ChangeStorageTest, EveryLevelEndsAsItWasFoundWhateverTheOthersDid)
+{
+    // Three levels change a and b of one element in turns; each level ends
+    // committed or abandoned. The expected values come from a plain stack of
+    // the states each level found when it opened.
+    for (int ends = 0; ends < 8; ++ends) {
+        bool const commitThird = (ends & 1) != 0;
+        bool const commitSecond = (ends & 2) != 0;
+        bool const commitFirst = (ends & 4) != 0;
+        SCOPED_TRACE("ends " + std::to_string(ends));
+        ModelElement x = makeProbe(model, tally);
+        using State = std::pair<int, int>;
+        auto state = [&] { return State(probe(x).a, probe(x).b); };
+        std::vector<State> found;
+        auto open = [&](std::optional<Transaction>& level) {
+            found.push_back(state());
+            level.emplace(model->beginTransaction());
+        };
+        auto end = [&](std::optional<Transaction>& level, bool commit) {
+            State const before = found.back();
+            found.pop_back();
+            finish(level, commit ? End::Commit : End::Abandon);
+            if (!commit) {
+                EXPECT_EQ(state(), before) << "an abandoned level restores what it found";
+            }
+        };
+        std::optional<Transaction> first;
+        std::optional<Transaction> second;
+        std::optional<Transaction> third;
+        open(first);
+        probe(x).setA(1);
+        open(second); // b first changes here, a again only after the third level
+        probe(x).setB(2);
+        open(third);
+        probe(x).setA(3);
+        probe(x).setB(4);
+        end(third, commitThird);
+        probe(x).setA(5);
+        end(second, commitSecond);
+        probe(x).setB(6);
+        end(first, commitFirst);
+        State const expected = commitFirst ? State(commitSecond ? 5 : 1, 6) : State(0, 0);
+        EXPECT_EQ(state(), expected);
+        EXPECT_EQ(model->storageCount(), 0u);
+        if (commitFirst) {
+            ChangeReport::Change const* reported = commits.last().find(x);
+            ASSERT_NE(reported, nullptr);
+            auto const* storage = static_cast<Probe::Storage const*>(reported->storage.get());
+            EXPECT_EQ(storage->a, 0) << "the outermost level's older snapshot wins";
+            EXPECT_EQ(storage->b, 0);
+        }
     }
 }
 
@@ -178,14 +232,14 @@ TEST_F(ChangeStorageTest, NotificationsMadeWhileUndoingAreIgnored)
     std::optional<Transaction> outer = model->beginTransaction();
     std::optional<Transaction> inner = model->beginTransaction();
     probe(x).setA(1);
-    ASSERT_EQ(model->storageCount(), 2u);
+    ASSERT_EQ(model->storageCount(), 1u) << "the setter's record, handed to the inner level";
     int const notifications = testing::callCount("ModelElement::notifyModifying");
 
     inner.reset();
 
     EXPECT_EQ(count("x.copyStateFromStorage"), 1);
     EXPECT_EQ(testing::callCount("ModelElement::notifyModifying"), notifications);
-    EXPECT_EQ(model->storageCount(), 1u) << "only the outer level's record of x";
+    EXPECT_EQ(model->storageCount(), 0u) << "the outer level never saw x change";
     EXPECT_TRUE(x) << "the destruction notified by the undo is no destruction";
     finish(outer, End::Commit);
     ChangeReport const& report = commits.last();
@@ -297,7 +351,7 @@ TEST_F(ChangeStorageTest, AnElementMadeInAnAbandonedLevelLeavesTheOuterLevelsToo
     std::optional<Transaction> inner = model->beginTransaction();
     ModelElement made = makeProbe(model, tally);
     probe(made).setA(1);
-    ASSERT_EQ(model->storageCount(), 2u);
+    ASSERT_EQ(model->storageCount(), 1u);
 
     inner.reset();
     EXPECT_EQ(model->storageCount(), 0u) << "the outer level's record of it is gone as well";
@@ -313,30 +367,36 @@ TEST_F(ChangeStorageTest, AnElementMadeInAnAbandonedLevelLeavesTheOuterLevelsToo
 
 TEST_F(ChangeStorageTest, ASnapshotThatFailsIsTakenAgainAtTheNextChange)
 {
-    // Levels: outer, inner and the setter's own. The second snapshot (the
-    // inner level's) fails, so the setter stores nothing; the next change
-    // snapshots the inner level again, and only it.
+    // Levels: outer (which has recorded b of x), inner and the setter's own.
+    // A change of a snapshots into the setter's record, then into the outer
+    // level's, which lacks it; the second snapshot fails, so the setter stores
+    // nothing; the next change snapshots both again.
     for (End innerEnd : {End::Abandon, End::Commit}) {
         SCOPED_TRACE(std::string("inner ") + text(innerEnd));
         ModelElement x = named("x");
         std::optional<Transaction> outer = model->beginTransaction();
+        probe(x).setB(5);
         std::optional<Transaction> inner = model->beginTransaction();
         {
             testing::ScopedFailure failure("Probe::copyValue", 2);
             EXPECT_THROW(probe(x).setA(1), testing::InjectedFailure);
         }
         EXPECT_EQ(probe(x).a, 0);
+        EXPECT_EQ(model->storageCount(), 1u) << "the failed setter's record went with its level";
         tally.calls.clear();
         probe(x).setA(2);
-        EXPECT_EQ(count("x.copyValue 1"), 2) << "the inner level and the setter's";
+        EXPECT_EQ(count("x.copyValue 1"), 2) << "the setter's record and the outer level's";
 
         finish(inner, innerEnd);
         EXPECT_EQ(probe(x).a, innerEnd == End::Commit ? 2 : 0);
         finish(outer, End::Commit);
         ChangeReport::Change const* reported = commits.last().find(x);
-        ASSERT_EQ(reported != nullptr, innerEnd == End::Commit);
-        if (reported) {
-            EXPECT_EQ(static_cast<Probe::Storage const*>(reported->storage.get())->a, 0);
+        ASSERT_NE(reported, nullptr);
+        auto const* storage = static_cast<Probe::Storage const*>(reported->storage.get());
+        EXPECT_EQ(storage->b, 0);
+        EXPECT_EQ(storage->bits.test(Probe::A), innerEnd == End::Commit);
+        if (innerEnd == End::Commit) {
+            EXPECT_EQ(storage->a, 0);
         }
     }
 }

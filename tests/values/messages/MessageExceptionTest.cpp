@@ -97,7 +97,12 @@ void catchEach(Check check)
 
 class RaisedMessage : public ::testing::Test {
 protected:
-    void SetUp() override { matrix::testing::resetLegacyErrorHook(); }
+    // The legacy path returns, so that what yxErrMsgId throws is the message's own exception.
+    void SetUp() override
+    {
+        matrix::testing::resetLegacyErrorHook();
+        matrix::testing::setLegacyErrorReturns(true);
+    }
     void TearDown() override { matrix::testing::resetLegacyErrorHook(); }
 };
 
@@ -193,7 +198,8 @@ std::vector<CopyWay> const copyWays = {
      [](Incompatible const& original, CopyCheck const& check) {
          except::IException const& base = original;
          std::unique_ptr<boost::exception_detail::clone_base const> const copy(base.clone());
-         ASSERT_EQ(typeid(*copy), typeid(Incompatible));
+         boost::exception_detail::clone_base const& copied = *copy;
+         ASSERT_EQ(typeid(copied), typeid(Incompatible));
          check(dynamic_cast<Incompatible const&>(*copy));
      }},
     {"rethrow",

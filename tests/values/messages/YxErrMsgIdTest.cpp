@@ -1,6 +1,7 @@
 #include "values/messages/OstrelClassMessages.hpp"
 #include "values/messages/YxErrMsgId.hpp"
 
+#include "matrix/HostError.hpp"
 #include "matrix/testing/LegacyErrorHook.hpp"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ protected:
 
 TEST_F(LegacyRaise, ThrowsTheMessageWhenTheLegacyPathReturns)
 {
+    matrix::testing::setLegacyErrorReturns(true);
     try {
         raiseInvalidHandle();
         ADD_FAILURE() << "returned";
@@ -41,13 +43,15 @@ TEST_F(LegacyRaise, ThrowsTheMessageWhenTheLegacyPathReturns)
     EXPECT_EQ(matrix::testing::lastLegacyErrorText(), u"Ostrel:class:InvalidHandle");
 }
 
-TEST_F(LegacyRaise, LetsTheLegacyPathsOwnExceptionPass)
+TEST_F(LegacyRaise, LetsTheHostErrorPassWithCatalogKeyAndArguments)
 {
-    matrix::testing::setLegacyErrorThrows(true);
     try {
         raiseInvalidHandle();
         ADD_FAILURE() << "returned";
-    } catch (matrix::testing::LegacyErrorRaised const& e) {
+    } catch (matrix::HostError const& e) {
+        EXPECT_EQ(e.catalog(), "Ostrel:class");
+        EXPECT_EQ(e.key(), "InvalidHandle");
+        EXPECT_TRUE(e.arguments().empty());
         EXPECT_STREQ(e.what(), "Ostrel:class:InvalidHandle");
     } catch (RaisedInvalidHandle const&) {
         ADD_FAILURE() << "the message was thrown although the legacy path left by its own exception";

@@ -55,7 +55,7 @@ TEST(PlatformValueTest, TheHeadOfAPropertyIsItsTypeAndShape)
         EXPECT_TRUE(head.secondaryType.isNull());
         EXPECT_EQ(head.isManaged, 1);
     }
-    EXPECT_THROW(ValueMeta(zero::meta::Property()), std::invalid_argument);
+    EXPECT_THROW(ValueMeta{zero::meta::Property()}, std::invalid_argument);
 }
 
 TEST(PlatformValueTest, ACopyOwnsAClonedCell)
@@ -99,9 +99,10 @@ TEST(PlatformValueTest, MovingHandsOverTheCell)
     EXPECT_EQ(target.data, cell);
     EXPECT_FALSE(moved.hasData());
 
-    target = std::move(target);
+    Value& itself = target; // through a reference, as self-assignment happens in real code
+    target = std::move(itself);
     EXPECT_EQ(target.data, cell) << "self-move keeps the Value";
-    target = target;
+    target = itself;
     EXPECT_EQ(textOf(target), u"abc") << "self-copy keeps the Value";
 }
 

@@ -16,7 +16,9 @@ std::u16string Exception<IInternalException, std::bad_alloc, void>::ToUstringImp
 
 namespace detail {
 
-bad_alloc_impl::internal::~internal() noexcept = default;
+// The class's own scope names it: `bad_alloc_impl::internal` alone would be the member.
+using BadAllocInternal = class bad_alloc_impl::internal;
+BadAllocInternal::~internal() noexcept = default;
 
 class bad_alloc_impl::internal const* bad_alloc_impl::internal::clone() const
 {

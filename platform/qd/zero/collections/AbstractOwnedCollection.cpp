@@ -35,7 +35,13 @@ AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collectio
     // change of its own, so it opens no transaction.
     ModelImpl* const model = collection.owner ? collection.owner->owningModel : nullptr;
     if (model && !model->isRollingBack()) {
-        m_transaction.emplace(model->beginTransaction(true));
+        if (model->canJoinEdit(&collection)) {
+            m_joinedModel = model;
+            m_joinedDepth = model->transactionDepth();
+            m_joinedSerial = model->innermostSerial();
+        } else {
+            m_transaction.emplace(model->beginEdit(&collection));
+        }
     }
     CollectionRecorder::record(CollectionEvent::OperationOpened, &m_collection);
 }
@@ -44,6 +50,9 @@ AbstractOwnedCollection::Operation::~Operation()
 {
     if (!m_committed) {
         CollectionRecorder::record(CollectionEvent::OperationAbandoned, &m_collection);
+        if (m_joinedModel) {
+            m_joinedModel->abandonJoinedEdit(m_joinedDepth, m_joinedSerial);
+        }
     }
     // The transaction, still open, is abandoned as it goes.
 }

@@ -46,9 +46,12 @@ protected:
 
 // The change scope of one mutation: a nested transaction on the owner's model,
 // ended by `commit`; destroyed without `commit`, the transaction is abandoned
-// and undoes what the mutation had recorded. Scopes nest. A collection without
-// an owner, or an owner without a model, has nothing to record, and an undo in
-// progress records nothing: the scope then opens no transaction.
+// and undoes what the mutation had recorded. Scopes nest; a scope opened on
+// the same collection before the enclosing one recorded anything (an edit
+// calling its basic operation) shares the enclosing one's level, and undoes
+// only its own part as well. A collection without an owner, or an owner
+// without a model, has nothing to record, and an undo in progress records
+// nothing: the scope then opens no transaction.
 class AbstractOwnedCollection::Operation {
 public:
     explicit Operation(AbstractOwnedCollection& collection);
@@ -65,6 +68,10 @@ public:
 private:
     AbstractOwnedCollection& m_collection;
     std::optional<Transaction> m_transaction;
+    // The shared level of a scope that joined an enclosing one; 0 otherwise.
+    ModelImpl* m_joinedModel = nullptr;
+    std::size_t m_joinedDepth = 0;
+    std::uint64_t m_joinedSerial = 0;
     bool m_committed = false;
 };
 

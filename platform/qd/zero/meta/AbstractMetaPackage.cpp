@@ -22,34 +22,39 @@ Model const& registryModel()
 
 Package AbstractMetaPackage::createPackage(std::u16string const& name, std::u16string const& uri)
 {
-    testing::failurePoint("AbstractMetaPackage::createPackage");
+    static testing::FailurePoint const failure("AbstractMetaPackage::createPackage");
+    failure.hit();
     return createMetaElement<PackageImpl>(registryModel(), generateNewUuid(), name, uri);
 }
 
 Class AbstractMetaPackage::createClass(std::u16string const& name, std::u16string const& qualifiedName,
                                        bool isAbstract, std::string_view id)
 {
-    testing::failurePoint("AbstractMetaPackage::createClass");
+    static testing::FailurePoint const failure("AbstractMetaPackage::createClass");
+    failure.hit();
     return createMetaElement<ClassImpl>(registryModel(), parseUuid(id), name, qualifiedName, isAbstract);
 }
 
 Property AbstractMetaPackage::createProperty(std::u16string const& name, ValueFlags shape, bool containment,
                                              std::string_view id)
 {
-    testing::failurePoint("AbstractMetaPackage::createProperty");
+    static testing::FailurePoint const failure("AbstractMetaPackage::createProperty");
+    failure.hit();
     return createMetaElement<PropertyImpl>(registryModel(), parseUuid(id), name, shape, containment);
 }
 
 Enum AbstractMetaPackage::createEnum(std::u16string const& name, std::string_view id)
 {
-    testing::failurePoint("AbstractMetaPackage::createEnum");
+    static testing::FailurePoint const failure("AbstractMetaPackage::createEnum");
+    failure.hit();
     return createMetaElement<EnumImpl>(registryModel(), parseUuid(id), name);
 }
 
 EnumLiteral AbstractMetaPackage::createEnumLiteral(std::u16string const& name, std::int32_t value,
                                                    std::string_view id)
 {
-    testing::failurePoint("AbstractMetaPackage::createEnumLiteral");
+    static testing::FailurePoint const failure("AbstractMetaPackage::createEnumLiteral");
+    failure.hit();
     return createMetaElement<EnumLiteralImpl>(registryModel(), parseUuid(id), name, value);
 }
 

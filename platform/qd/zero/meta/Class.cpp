@@ -15,7 +15,8 @@ ClassImpl::ClassImpl(ModelImpl* model, Uuid const& id, std::u16string name, std:
 
 void ClassImpl::setSuperclass(Class const& superclass)
 {
-    testing::failurePoint("Class::setSuperclass");
+    static testing::FailurePoint const failure("Class::setSuperclass");
+    failure.hit();
     for (ClassImpl const* c = superclass.getImpl(); c; c = c->m_superclass.getImpl()) {
         if (c == this) {
             throw std::invalid_argument("a class cannot derive from itself");

@@ -8,7 +8,8 @@ namespace qd::zero::meta {
 
 void EnumImpl::setUnderlyingType(Type const& type)
 {
-    testing::failurePoint("Enum::setUnderlyingType");
+    static testing::FailurePoint const failure("Enum::setUnderlyingType");
+    failure.hit();
     m_underlyingType = type;
 }
 
@@ -50,7 +51,8 @@ void EnumLiteralImpl::basicDisassociateAll()
 
 void EnumLiteralImpl::setParentEnum(Enum const& owner)
 {
-    testing::failurePoint("EnumLiteral::setParentEnum");
+    static testing::FailurePoint const failure("EnumLiteral::setParentEnum");
+    failure.hit();
     if (owner.getImpl() == m_parent) {
         return;
     }

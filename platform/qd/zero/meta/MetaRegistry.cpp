@@ -46,7 +46,8 @@ MetaRegistry::MetaRegistry() : m_model(Model::create()), m_freezer(m_model)
 
 Type MetaRegistry::getType(std::string_view name) const
 {
-    testing::failurePoint("MetaRegistry::getType");
+    static testing::FailurePoint const failure("MetaRegistry::getType");
+    failure.hit();
     std::lock_guard lock(m_mutex);
     auto found = m_typesByName.find(name);
     if (found == m_typesByName.end() || !found->second) {
@@ -57,7 +58,8 @@ Type MetaRegistry::getType(std::string_view name) const
 
 void MetaRegistry::registerType(Type const& type, CollectionCreator creator, BuilderFactory factory)
 {
-    testing::failurePoint("MetaRegistry::registerType");
+    static testing::FailurePoint const failure("MetaRegistry::registerType");
+    failure.hit();
     if (type.isNull()) {
         throw std::invalid_argument("registerType needs a type");
     }
@@ -68,7 +70,8 @@ void MetaRegistry::registerType(Type const& type, CollectionCreator creator, Bui
 void MetaRegistry::registerTypeNames(Type const& type, std::string const& scopedName, std::string const& dottedName,
                                      std::string const& otherName)
 {
-    testing::failurePoint("MetaRegistry::registerTypeNames");
+    static testing::FailurePoint const failure("MetaRegistry::registerTypeNames");
+    failure.hit();
     if (type.isNull()) {
         throw std::invalid_argument("registerTypeNames needs a type");
     }
@@ -96,7 +99,8 @@ MetaRegistry::BuilderFactory MetaRegistry::getBuilderFactory(Type const& type) c
 
 void MetaRegistry::registerRootPackage(Package const& package)
 {
-    testing::failurePoint("MetaRegistry::registerRootPackage");
+    static testing::FailurePoint const failure("MetaRegistry::registerRootPackage");
+    failure.hit();
     if (!package) {
         throw std::invalid_argument("registerRootPackage needs a live package");
     }
@@ -106,7 +110,8 @@ void MetaRegistry::registerRootPackage(Package const& package)
 
 void MetaRegistry::unregisterRootPackage(std::u16string const& uri)
 {
-    testing::failurePoint("MetaRegistry::unregisterRootPackage");
+    static testing::FailurePoint const failure("MetaRegistry::unregisterRootPackage");
+    failure.hit();
     std::lock_guard lock(m_mutex);
     m_rootPackages.erase(uri);
 }

@@ -9,7 +9,8 @@ namespace qd::zero::meta {
 
 Package Package::create(Model const& model, Uuid const& id)
 {
-    testing::failurePoint("Package::create");
+    static testing::FailurePoint const failure("Package::create");
+    failure.hit();
     return createMetaElement<PackageImpl>(model, id);
 }
 
@@ -25,13 +26,15 @@ void PackageImpl::setName(std::u16string const& name)
 
 void PackageImpl::setUri(std::u16string const& uri)
 {
-    testing::failurePoint("Package::setUri");
+    static testing::FailurePoint const failure("Package::setUri");
+    failure.hit();
     m_uri = uri;
 }
 
 void PackageImpl::setParentPackage(Package const& parent)
 {
-    testing::failurePoint("Package::setParentPackage");
+    static testing::FailurePoint const failure("Package::setParentPackage");
+    failure.hit();
     Package self(this);
     if (m_parent) {
         std::erase(m_parent->m_subpackages, self);

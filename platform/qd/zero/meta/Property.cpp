@@ -9,7 +9,8 @@ namespace qd::zero::meta {
 
 void TypedElementImpl::setType(Type const& type)
 {
-    testing::failurePoint("TypedElement::setType");
+    static testing::FailurePoint const failure("TypedElement::setType");
+    failure.hit();
     m_type = type;
 }
 
@@ -45,7 +46,8 @@ void PropertyImpl::setDefaultValue(boost::optional<std::u16string> const& value)
 
 void PropertyImpl::setOwningType(Class const& owner)
 {
-    testing::failurePoint("Property::setOwningType");
+    static testing::FailurePoint const failure("Property::setOwningType");
+    failure.hit();
     Property self(this);
     if (m_owningType) {
         std::erase(m_owningType->m_properties, self);
@@ -63,7 +65,8 @@ Class PropertyImpl::getOwningType() const noexcept
 
 void PropertyImpl::setQualifiedBy(Property const& key)
 {
-    testing::failurePoint("Property::setQualifiedBy");
+    static testing::FailurePoint const failure("Property::setQualifiedBy");
+    failure.hit();
     m_qualifiedBy = key;
 }
 

@@ -19,7 +19,8 @@ void PropertySerializerRegistry::registerPropertySerializer(Type const& type,
                                                             std::unique_ptr<PropertySerializer>& serializer,
                                                             std::string const& format)
 {
-    testing::failurePoint("PropertySerializerRegistry::registerPropertySerializer");
+    static testing::FailurePoint const failure("PropertySerializerRegistry::registerPropertySerializer");
+    failure.hit();
     if (type.isNull() || !serializer) {
         throw std::invalid_argument("registerPropertySerializer needs a type and a serializer");
     }

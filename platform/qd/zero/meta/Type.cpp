@@ -9,7 +9,8 @@ namespace qd::zero::meta {
 
 void TypeImpl::setOwningPackage(Package const& package)
 {
-    testing::failurePoint("Type::setOwningPackage");
+    static testing::FailurePoint const failure("Type::setOwningPackage");
+    failure.hit();
     Type self(this);
     if (m_owningPackage) {
         std::erase(m_owningPackage->m_types, self);

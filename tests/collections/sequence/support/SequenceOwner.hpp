@@ -6,7 +6,8 @@
 // keeps both in step with the framework's inverse-end calls, and snapshots
 // and restores `list` through change storage.
 
-#include "collections/sequence/ElementSequenceInstances.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/pattern/ElementHandle.hpp"
 

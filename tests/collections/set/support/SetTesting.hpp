@@ -3,7 +3,8 @@
 // the reads the set tests share. The set's property is a containment unless
 // a test asks for a plain reference.
 
-#include "collections/set/UnorderedElementSetInstances.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/SimulationSettings.hpp"
 #include "tests/collections/map/support/CollectionChecks.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 

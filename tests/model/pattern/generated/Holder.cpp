@@ -5,51 +5,49 @@
 
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
-#include "model/metapackage/MetaPackageKor_datamodel.hpp"
-#include "model/pattern/ChangeStorage.hpp"
-#include "model/pattern/Creation.hpp"
-#include "model/pattern/Reflection.hpp"
 #include "model/pattern/SingleReference.hpp"
 #include "model/pattern/ValueProperty.hpp"
+#include "tests/model/pattern/generated/MetaPackageHolders.hpp"
+#include "model/pattern/ChangeStorage.hpp"
+#include "model/pattern/Creation.hpp"
+#include "model/pattern/Destruction.hpp"
+#include "model/pattern/Reflection.hpp"
 
 namespace vel::test {
 
-namespace {
+using Package = MetaPackageHolders;
 
-using Package = MetaPackageKor_datamodel;
-
-// One descriptor per property: kind, index, meta handle, its fields in Impl, Storage and
-// BuilderImpl, and the public setter that reflection and building write through.
-using FlagProperty = pattern::ValueProperty<pattern::BooleanKind, 2, &Package::m_Actor_isComposite,
-    &Holder::Impl::flag, &Holder::Impl::Storage::flag, &Holder::Impl::BuilderImpl::flag, &Holder::Impl::setFlag>;
-using SettingsProperty = pattern::SingleReference<vel::SimulationSettings, 1, &Package::m_ScenarioDescriptor_simulationSettings,
-    &Holder::Impl::settings, &Holder::Impl::Storage::settings, &Holder::Impl::BuilderImpl::settings, &Holder::Impl::setSettings>;
-using KindProperty = pattern::SingleReference<vel::BehaviorType, 3, &Package::m_Behavior_type,
-    &Holder::Impl::kind, &Holder::Impl::Storage::kind, &Holder::Impl::BuilderImpl::kind, &Holder::Impl::setKind>;
-
-using Properties = pattern::PropertyList<FlagProperty, SettingsProperty, KindProperty>;
-
-} // namespace
+// One descriptor per property, in field order: kind, index, meta handle, its fields in Impl,
+// Storage and BuilderImpl, and what reflection and building write through.
+struct Holder::Impl::Shape {
+    using FlagProperty = pattern::ValueProperty<pattern::BooleanKind, 2, &MetaPackageHolders::m_Holder_flag,
+        &Impl::flag, &Impl::Storage::flag, &Impl::BuilderImpl::flag, &Impl::setFlag>;
+    using SettingsProperty = pattern::SingleReference<vel::SimulationSettings, 1, &MetaPackageHolders::m_Holder_settings,
+        &Impl::settings, &Impl::Storage::settings, &Impl::BuilderImpl::settings, &Impl::setSettings>;
+    using KindProperty = pattern::SingleReference<vel::BehaviorType, 3, &MetaPackageHolders::m_Holder_kind,
+        &Impl::kind, &Impl::Storage::kind, &Impl::BuilderImpl::kind, &Impl::setKind>;
+    using Properties = pattern::PropertyList<FlagProperty, SettingsProperty, KindProperty>;
+};
 
 // ---------------------------------------------------------------- handle
 
 Holder::Holder(Impl* impl) noexcept : ElementHandle(impl) {}
 
-qd::zero::meta::Class const& Holder::metaClass() { return pattern::metaHandle<&Package::m_ScenarioDescriptorClass>(); }
+qd::zero::meta::Class const& Holder::metaClass() { return pattern::metaHandle<&Package::m_HolderClass>(); }
 
 pattern::ClassRelationQuery<vel::SimulationSettings, Holder> const& Holder::settings()
 {
-    return qd::zero::query::classLevel<pattern::ClassRelationQuery<vel::SimulationSettings, Holder>, &Package::m_ScenarioDescriptor_simulationSettings>();
+    return qd::zero::query::classLevel<pattern::ClassRelationQuery<vel::SimulationSettings, Holder>, &Package::m_Holder_settings>();
 }
 
 pattern::ClassValueQuery<bool, Holder> const& Holder::flag()
 {
-    return qd::zero::query::classLevel<pattern::ClassValueQuery<bool, Holder>, &Package::m_Actor_isComposite>();
+    return qd::zero::query::classLevel<pattern::ClassValueQuery<bool, Holder>, &Package::m_Holder_flag>();
 }
 
 pattern::ClassRelationQuery<vel::BehaviorType, Holder> const& Holder::kind()
 {
-    return qd::zero::query::classLevel<pattern::ClassRelationQuery<vel::BehaviorType, Holder>, &Package::m_Behavior_type>();
+    return qd::zero::query::classLevel<pattern::ClassRelationQuery<vel::BehaviorType, Holder>, &Package::m_Holder_kind>();
 }
 
 // ---------------------------------------------------------------- Impl
@@ -57,126 +55,144 @@ pattern::ClassRelationQuery<vel::BehaviorType, Holder> const& Holder::kind()
 Holder::Impl::Impl(qd::zero::Model const& model, boost::uuids::uuid const& id)
     : qd::zero::ModelElement::Impl(model.getImpl(), id)
 {
+    pattern::createCollections<Shape::Properties>(*this);
 }
 
 Holder::Impl::Impl(BuilderImpl& builder, boost::uuids::uuid const& id)
-    : qd::zero::ModelElement::Impl(builder.builder, id)
+    : qd::zero::ModelElement::Impl(builder.frameworkPart(), id)
 {
-    pattern::buildFrom<Properties>(*this, builder);
+    pattern::createCollections<Shape::Properties>(*this);
+    pattern::buildFrom<Shape::Properties>(*this, builder);
 }
 
+// The collections go before the single references: the members are in field order.
 Holder::Impl::~Impl() { pattern::markDeleting(*this); }
 
-vel::SimulationSettings Holder::Impl::getSettings() const { return pattern::resolveReference<SettingsProperty>(*this); }
-bool Holder::Impl::hasSettings() const noexcept { return SettingsProperty::has(*this); }
-void Holder::Impl::basicSetSettings(vel::SimulationSettings const& value) { pattern::basicSetReference<SettingsProperty>(*this, value); }
-void Holder::Impl::setSettings(vel::SimulationSettings const& value) { pattern::setReference<SettingsProperty>(*this, value); }
+vel::SimulationSettings Holder::Impl::getSettings() const { return pattern::resolveReference<Shape::SettingsProperty>(*this); }
+bool Holder::Impl::hasSettings() const noexcept { return Shape::SettingsProperty::has(*this); }
+void Holder::Impl::basicSetSettings(vel::SimulationSettings const& value) { pattern::basicSetReference<Shape::SettingsProperty>(*this, value); }
+void Holder::Impl::setSettings(vel::SimulationSettings const& value) { pattern::setReference<Shape::SettingsProperty>(*this, value); }
 
-void Holder::Impl::setFlag(bool value) { pattern::setValueProperty<FlagProperty>(*this, value); }
+void Holder::Impl::setFlag(bool value) { pattern::setValueProperty<Shape::FlagProperty>(*this, value); }
 
-vel::BehaviorType Holder::Impl::getKind() const { return pattern::resolveReference<KindProperty>(*this); }
-bool Holder::Impl::hasKind() const noexcept { return KindProperty::has(*this); }
-void Holder::Impl::basicSetKind(vel::BehaviorType const& value) { pattern::basicSetReference<KindProperty>(*this, value); }
-void Holder::Impl::setKind(vel::BehaviorType const& value) { pattern::setReference<KindProperty>(*this, value); }
+vel::BehaviorType Holder::Impl::getKind() const { return pattern::resolveReference<Shape::KindProperty>(*this); }
+bool Holder::Impl::hasKind() const noexcept { return Shape::KindProperty::has(*this); }
+void Holder::Impl::basicSetKind(vel::BehaviorType const& value) { pattern::basicSetReference<Shape::KindProperty>(*this, value); }
+void Holder::Impl::setKind(vel::BehaviorType const& value) { pattern::setReference<Shape::KindProperty>(*this, value); }
 
 Holder Holder::Impl::This() const { return pattern::handleOf<Holder>(*this); }
 
-void Holder::Impl::cascadeCreation(BuilderImpl& builder) { pattern::cascadeCreation<Properties>(*this, builder); }
+void Holder::Impl::cascadeCreation(BuilderImpl& builder) { pattern::cascadeCreation<Shape::Properties>(*this, builder); }
 
 qd::zero::meta::Class Holder::Impl::getMetaClass() const { return Holder::metaClass(); }
 
 bool Holder::Impl::hasPropertyValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::hasPropertyValue<Properties>(*this, property, tag);
+    return pattern::hasPropertyValue<Shape::Properties>(*this, property, tag);
 }
 
 qd::zero::Value Holder::Impl::getPropertyValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::getPropertyValue<Properties>(*this, property, tag);
+    return pattern::getPropertyValue<Shape::Properties>(*this, property, tag);
 }
 
 void Holder::Impl::setPropertyValue(qd::zero::meta::Property const& property, qd::zero::Value const& value,
                                     qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag)
 {
-    pattern::setPropertyValue<Properties>(*this, property, value, tag);
+    pattern::setPropertyValue<Shape::Properties>(*this, property, value, tag);
 }
 
 qd::zero::meta::Property Holder::Impl::getPropertyByIndex(std::uint64_t index) const
 {
-    return pattern::getPropertyByIndex<Properties>(*this, index);
+    return pattern::getPropertyByIndex<Shape::Properties>(*this, index);
 }
 
 void Holder::Impl::inverseAdd(qd::zero::ModelElement const& element, qd::zero::meta::Property const& property)
 {
-    pattern::inverseAdd<Properties>(*this, element, property);
+    pattern::inverseAdd<Shape::Properties>(*this, element, property);
 }
 
 void Holder::Impl::inverseRemove(qd::zero::ModelElement const& element, qd::zero::meta::Property const& property)
 {
-    pattern::inverseRemove<Properties>(*this, element, property);
+    pattern::inverseRemove<Shape::Properties>(*this, element, property);
 }
 
 bool Holder::Impl::inverseContainsProxyTo(qd::zero::ModelElement const& element,
                                           qd::zero::meta::Property const& property) const
 {
-    return pattern::inverseContainsProxyTo<Properties>(*this, element, property);
+    return pattern::inverseContainsProxyTo<Shape::Properties>(*this, element, property);
 }
 
-void Holder::Impl::disassociateIncoming() { pattern::disassociateIncoming<Properties>(*this); }
+void Holder::Impl::disassociateIncoming() { pattern::disassociateIncoming<Shape::Properties>(*this); }
 
 // Both arguments are ignored: every reference is simply dropped.
 void Holder::Impl::convertReferencesToProxies(bool, boost::optional<qd::zero::ProxyId> const&)
 {
-    pattern::convertReferencesToProxies<Properties>(*this);
+    pattern::convertReferencesToProxies<Shape::Properties>(*this);
 }
 
-void Holder::Impl::basicDisassociateAll() { pattern::basicDisassociateAll<Properties>(*this); }
+void Holder::Impl::basicDisassociateAll() { pattern::basicDisassociateAll<Shape::Properties>(*this); }
 
-Holder::Impl::Changes* Holder::Impl::createChanges() const { return pattern::createChanges<Properties>(*this); }
+Holder::Impl::Changes* Holder::Impl::createChanges() const { return pattern::createChanges<Shape::Properties>(*this); }
 
-qd::zero::ModelElementImpl::Storage* Holder::Impl::createStorage() const { return pattern::createStorage<Properties>(*this); }
+qd::zero::ModelElementImpl::Storage* Holder::Impl::createStorage() const { return pattern::createStorage<Shape::Properties>(*this); }
 
 void Holder::Impl::copyValue(qd::zero::ModelElementImpl::Storage* storage, std::uint64_t index) const
 {
-    pattern::copyValue<Properties>(*this, storage, index);
+    pattern::copyValue<Shape::Properties>(*this, storage, index);
 }
 
 void Holder::Impl::copyStateFromStorage(qd::zero::ModelElementImpl::Storage* storage)
 {
-    pattern::copyStateFromStorage<Properties>(*this, storage);
+    pattern::copyStateFromStorage<Shape::Properties>(*this, storage);
+}
+
+void Holder::Impl::doDestroy(bool recursive, bool keepProxies)
+{
+    pattern::destroyContained<Shape::Properties>(*this, recursive, keepProxies);
+    qd::zero::ModelElement::Impl::doDestroy(recursive, keepProxies);
+}
+
+void Holder::Impl::invalidate()
+{
+    pattern::invalidateCollections<Shape::Properties>(*this);
+    qd::zero::ModelElement::Impl::invalidate();
 }
 
 // ---------------------------------------------------------------- Storage
 
+Holder::Impl::Storage::~Storage() = default;
+
 void Holder::Impl::Storage::revertUnchanged(qd::zero::ModelElementImpl& element)
 {
-    pattern::revertUnchanged<Properties>(*this, static_cast<Impl&>(element));
+    pattern::revertUnchanged<Shape::Properties>(*this, static_cast<Impl&>(element));
 }
 
 qd::zero::Value Holder::Impl::Storage::getOldValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const
 {
-    return pattern::getOldValue<Properties>(*this, property, tag);
+    return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 Holder::Impl::BuilderImpl::~BuilderImpl() = default;
 
-bool Holder::Impl::BuilderImpl::getFlag() const { return pattern::recordedValue<FlagProperty>(*this); }
+void Holder::Impl::BuilderImpl::setSettings(vel::SimulationSettings const& value) { pattern::record<Shape::SettingsProperty>(*this, value); }
 
-void Holder::Impl::BuilderImpl::setFlag(bool value) { pattern::record<FlagProperty>(*this, value); }
-void Holder::Impl::BuilderImpl::setSettings(vel::SimulationSettings const& value) { pattern::record<SettingsProperty>(*this, value); }
-void Holder::Impl::BuilderImpl::setKind(vel::BehaviorType const& value) { pattern::record<KindProperty>(*this, value); }
+void Holder::Impl::BuilderImpl::setFlag(bool value) { pattern::record<Shape::FlagProperty>(*this, value); }
+bool Holder::Impl::BuilderImpl::getFlag() const { return pattern::recordedValue<Shape::FlagProperty>(*this); }
+
+void Holder::Impl::BuilderImpl::setKind(vel::BehaviorType const& value) { pattern::record<Shape::KindProperty>(*this, value); }
 
 int Holder::Impl::BuilderImpl::doSetOrAdd(qd::zero::meta::Property const& property, qd::zero::Value const& value)
 {
-    return pattern::doSetOrAdd<Properties>(*this, property, value);
+    return pattern::doSetOrAdd<Shape::Properties>(*this, property, value);
 }
 
 int Holder::Impl::BuilderImpl::doSetOrAdd(qd::zero::meta::Property const& property,
                                           std::unique_ptr<qd::zero::ModelElement::Builder>& child)
 {
-    return pattern::doSetOrAdd<Properties>(*this, property, child);
+    return pattern::doSetOrAdd<Shape::Properties>(*this, property, child);
 }
 
 qd::zero::meta::Class Holder::Builder::getMetaClass() const { return Holder::metaClass(); }
@@ -186,9 +202,9 @@ qd::zero::meta::Class Holder::Builder::getMetaClass() const { return Holder::met
 Holder::Constrainables::Constrainables(qd::zero::query::AbstractQuery& query, qd::zero::meta::Class const& metaClass,
                                        qd::zero::query::SearchClassMatchMode mode)
     : qd::zero::ModelElement::Constrainables(query, metaClass, mode)
-    , flag(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Actor_isComposite>())
-    , settings(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_ScenarioDescriptor_simulationSettings>())
-    , kind(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Behavior_type>())
+    , flag(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_flag>())
+    , settings(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_settings>())
+    , kind(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_kind>())
 {
 }
 
@@ -201,3 +217,14 @@ Holder::Constrainables::Constrainables(
 Holder::Constrainables::~Constrainables() = default;
 
 } // namespace vel::test
+
+// ---------------------------------------------------------------- collections over this class
+
+template class qd::zero::ElementSequence<vel::test::Holder>;
+template class qd::zero::internal::SequenceIterator<vel::test::Holder, false>;
+template class qd::zero::internal::SequenceIterator<vel::test::Holder, true>;
+template class qd::zero::UnorderedElementSet<vel::test::Holder>;
+template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::test::Holder>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Holder, std::map<std::u16string, vel::test::Holder>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::test::Holder, std::map<std::u16string, vel::test::Holder>>;
+template class qd::zero::ElementMap<std::u16string, vel::test::Holder>;

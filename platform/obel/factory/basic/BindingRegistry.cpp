@@ -1,0 +1,91 @@
+#include "obel/factory/basic/BindingRegistry.hpp"
+
+#include "obel/OBXInterface.hpp"
+#include "om/ObjectArrays.hpp"
+#include "om/ObjectManager.hpp"
+#include "yx/Array.hpp"
+
+#include <unordered_map>
+
+namespace obel::factory::basic {
+namespace {
+
+std::unordered_map<void*, HostObject*>& bindings()
+{
+    static auto* map = new std::unordered_map<void*, HostObject*>;
+    return *map;
+}
+
+HostObject* constructedObject(yxArray_tag* constructed)
+{
+    if (constructed == nullptr || constructed->classId != yx::Object || constructed->objects.size() != 1) {
+        return nullptr;
+    }
+    return constructed->objects.front();
+}
+
+} // namespace
+
+yxArray_tag* BindingRegistry::announce(void* native, InternedName className, bool& isNew)
+{
+    isNew = false;
+    if (native == nullptr) {
+        return omCreateOBELEmpty(className);
+    }
+    auto& map = bindings();
+    auto const found = map.find(native);
+    if (found != map.end()) {
+        return om::detail::makeObjectArray(found->second->className(), {found->second});
+    }
+    auto* object = new HostObject(className);
+    object->bind(native, className);
+    yxArray_tag* array = om::detail::makeObjectArray(className, {object});
+    map.emplace(native, object);
+    isNew = true;
+    return array;
+}
+
+bool BindingRegistry::announceForConstructor(void* native, InternedName className, yxArray_tag* constructed, bool)
+{
+    HostObject* object = constructedObject(constructed);
+    if (native == nullptr || object == nullptr || object->native() != nullptr) {
+        return false;
+    }
+    auto& map = bindings();
+    if (!map.emplace(native, object).second) {
+        return false;
+    }
+    object->bind(native, className);
+    return true;
+}
+
+bool BindingRegistry::remove(void* native)
+{
+    auto& map = bindings();
+    auto const found = map.find(native);
+    if (found == map.end()) {
+        return false;
+    }
+    found->second->unbind();
+    map.erase(found);
+    return true;
+}
+
+void BindingRegistry::forget(HostObject* object) noexcept
+{
+    if (object->native() == nullptr) {
+        return;
+    }
+    auto& map = bindings();
+    auto const found = map.find(object->native());
+    if (found != map.end() && found->second == object) {
+        map.erase(found);
+    }
+}
+
+std::size_t BindingRegistry::size() noexcept
+{
+    return bindings().size();
+}
+
+} // namespace obel::factory::basic

@@ -1,0 +1,235 @@
+#include "qd/zero/wq/FrameworkHostClasses.hpp"
+
+#include "kq/i18n/UnicodeConversion.hpp"
+#include "matrix/HostError.hpp"
+#include "obel/HostState.hpp"
+#include "obel/OBXClass.hpp"
+#include "obel/OBXClassInfo.hpp"
+#include "obel/factory/ObelMethod.hpp"
+#include "obel/factory/basic/BindingRegistry.hpp"
+#include "obel/factory/impl/Invoker.hpp"
+#include "obel/factory/impl/PropertyImpl.hpp"
+#include "om/ObjectManager.hpp"
+#include "qd/zero/Model.hpp"
+#include "qd/zero/collections/ReferenceCollection.hpp"
+#include "qd/zero/meta/Class.hpp"
+#include "yx/ArrayInterface.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace qd::zero::wq {
+namespace {
+
+using obel::factory::basic::BindingRegistry;
+using obel::internal::makeInterned;
+
+class FunctionMethod final : public obel::factory::ObelMethod {
+public:
+    using Body = std::function<void(int*, yxArray_tag**, int, yxArray_tag**)>;
+    FunctionMethod(char const* name, Body body)
+        : ObelMethod(name, obel::factory::MethodAttributes(0), ""), m_body(std::move(body))
+    {
+    }
+    void invoke(void*, int* outputCount, yxArray_tag** outputs, int inputCount, yxArray_tag** inputs) override
+    {
+        m_body(outputCount, outputs, inputCount, inputs);
+        if (*outputCount == 0) {
+            *outputCount = 1;
+        }
+    }
+
+private:
+    Body m_body;
+};
+
+class FrameworkClassInfo : public obel::OBXClassInfo {
+public:
+    explicit FrameworkClassInfo(char const* qualifiedName) : m_qualifiedName(qualifiedName)
+    {
+        m_name = m_qualifiedName.substr(m_qualifiedName.rfind('.') + 1);
+    }
+    char const* getName() const override { return m_name.c_str(); }
+    char const* getQualifiedName() const override { return m_qualifiedName.c_str(); }
+    char const* getAlternateName() const override { return getQualifiedName(); }
+    void* getClassHook() override { return nullptr; }
+    bool isHandleClass() const override { return true; }
+    bool isFactoryClass() const override { return true; }
+
+protected:
+    obel::InternedName hostName() const { return makeInterned(m_qualifiedName); }
+
+private:
+    std::string m_qualifiedName;
+    std::string m_name;
+};
+
+// The native object of the first element of `input` under `className`, or the host's "InvalidHandle".
+void* nativeOf(yxArray_tag const* input, char const* className)
+{
+    obel::OBXInterface* element = omGetArrayElement(input, 0);
+    void* native = element == nullptr ? nullptr : element->getNativeObject(makeInterned(className));
+    if (native == nullptr) {
+        matrix::raiseHostError("InvalidHandle");
+    }
+    return native;
+}
+
+// An element as its host object, bound under its own class.
+yxArray_tag* announceElement(ModelElement const& element)
+{
+    ModelElementImpl* impl = element.getImpl();
+    std::string const name = impl ? kq::i18n::ustring_to_utf8(impl->getMetaClass()->getQualifiedName()) : "qd.zero.ModelElement";
+    bool isNew = false;
+    yxArray_tag* array = BindingRegistry::announce(impl, makeInterned(name), isNew);
+    if (isNew) {
+        impl->addRef();
+    }
+    return array;
+}
+
+class ModelClassInfo final : public FrameworkClassInfo {
+public:
+    ModelClassInfo() : FrameworkClassInfo(modelHostClassName) {}
+    void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
+    {
+        hostClass->addMethod(new FunctionMethod("Model", [this](int*, yxArray_tag** outputs, int, yxArray_tag**) {
+            Model const model = Model::create();
+            if (BindingRegistry::announceForConstructor(model.getImpl(), hostName(), outputs[0], true)) {
+                countedAddRef(model.getImpl());
+            }
+        }));
+    }
+    void releaseInstance(void* instance) override
+    {
+        if (BindingRegistry::remove(instance)) {
+            countedRelease(static_cast<ModelImpl*>(instance));
+        }
+    }
+};
+
+class QualifiedNameGetter final : public obel::factory::impl::Getter {
+public:
+    obel::OBXValue get(obel::OBXInterface* self) override
+    {
+        void* native = self == nullptr ? nullptr : self->getNativeObject(makeInterned(metaClassHostClassName));
+        if (native == nullptr) {
+            matrix::raiseHostError("InvalidHandle");
+        }
+        std::u16string const name = static_cast<meta::ClassImpl*>(native)->getQualifiedName();
+        return reinterpret_cast<std::uintptr_t>(yxCreateString_UTF16(name.data(), name.size()));
+    }
+    char const* getTypeName() const override { return "ObelFactoryString scalar"; }
+    void releaseValue(void*, obel::OBXValue value) override
+    {
+        yxDestroyArray(reinterpret_cast<yxArray_tag*>(static_cast<std::uintptr_t>(value)));
+    }
+    obel::Enumeration<obel::OBXInterface*> getReferencedInterfaces(obel::OBXInterface*) override { return {}; }
+    yxArray_tag* getArrays() override { return nullptr; }
+};
+
+class MetaClassInfo final : public FrameworkClassInfo {
+public:
+    MetaClassInfo() : FrameworkClassInfo(metaClassHostClassName) {}
+    void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
+    {
+        auto* property = new obel::factory::impl::PropertyImpl("QualifiedName", 0, "");
+        property->getter = new QualifiedNameGetter;
+        hostClass->addProperty(property);
+    }
+    void releaseInstance(void* instance) override
+    {
+        if (BindingRegistry::remove(instance)) {
+            static_cast<ModelElementImpl*>(instance)->removeRef();
+        }
+    }
+};
+
+class CollectionClassInfo final : public FrameworkClassInfo {
+public:
+    explicit CollectionClassInfo(char const* qualifiedName) : FrameworkClassInfo(qualifiedName) {}
+
+    void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
+    {
+        add(hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            put(outputs, yxCreateNumericScalar(yx::Double, static_cast<double>(generic(nin, inputs).genericSize())));
+        });
+        add(hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            std::vector<ModelElement> const elements = collection(nin, inputs).getAllValues();
+            double const position = nin > 1 ? yxGetScalarAt(inputs[1], 0) : 0.0;
+            if (!(position >= 1 && position <= static_cast<double>(elements.size())) || position != std::floor(position)) {
+                matrix::raiseHostError("IndexOutOfBounds");
+            }
+            put(outputs, announceElement(elements[static_cast<std::size_t>(position) - 1]));
+        });
+        add(hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+            generic(nin, inputs).genericAdd(element(nin, inputs));
+        });
+        add(hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+            generic(nin, inputs).genericRemove(element(nin, inputs));
+        });
+        add(hostClass, "contains", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            bool const found = generic(nin, inputs).genericContains(element(nin, inputs));
+            put(outputs, yxCreateNumericScalar(yx::Logical, found ? 1 : 0));
+        });
+    }
+    void releaseInstance(void* instance) override
+    {
+        if (BindingRegistry::remove(instance)) {
+            if (ModelElementImpl* owner = static_cast<ReferenceCollection*>(instance)->owner) {
+                owner->removeRef();
+            }
+        }
+    }
+
+private:
+    static void add(obel::OBXClass* hostClass, char const* name, FunctionMethod::Body body)
+    {
+        hostClass->addMethod(new FunctionMethod(name, std::move(body)));
+    }
+    static void put(yxArray_tag** outputs, yxArray_tag* result)
+    {
+        if (outputs == nullptr) {
+            yxDestroyArray(result);
+            return;
+        }
+        outputs[0] = result;
+    }
+    ReferenceCollection& collection(int nin, yxArray_tag** inputs) const
+    {
+        if (nin < 1) {
+            matrix::raiseHostError("InvalidHandle");
+        }
+        return *static_cast<ReferenceCollection*>(nativeOf(inputs[0], getQualifiedName()));
+    }
+    GenericCollectionInterface& generic(int nin, yxArray_tag** inputs) const
+    {
+        return *collection(nin, inputs).getGenericInterface();
+    }
+    static ModelElement element(int nin, yxArray_tag** inputs)
+    {
+        if (nin < 2) {
+            matrix::raiseHostError("InvalidHandle");
+        }
+        return ModelElement(static_cast<ModelElementImpl*>(nativeOf(inputs[1], "qd.zero.ModelElement")));
+    }
+};
+
+} // namespace
+
+void registerFrameworkHostClasses()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        obel::detail::addPermanentClass(new ModelClassInfo);
+        obel::detail::addPermanentClass(new MetaClassInfo);
+        for (char const* name : {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map", "qd.zero.Multimap"}) {
+            obel::detail::addPermanentClass(new CollectionClassInfo(name));
+        }
+    });
+}
+
+} // namespace qd::zero::wq

@@ -1,0 +1,168 @@
+#include "qd/zero/wq/detail/BuilderFromStruct.hpp"
+
+#include "kq/i18n/UnicodeConversion.hpp"
+#include "obel/OBXClass.hpp"
+#include "obel/OBXPropInfo.hpp"
+#include "om/ObjectManager.hpp"
+#include "qd/zero/meta/Class.hpp"
+#include "qd/zero/meta/MetaRegistry.hpp"
+#include "qd/zero/meta/Property.hpp"
+#include "qd/zero/wq/FrameworkError.hpp"
+#include "qd/zero/wq/MarshalerRegistrar.hpp"
+#include "qd/zero/wq/PlainValues.hpp"
+#include "qd/zero/wq/ValueMarshaler.hpp"
+#include "yx/ArrayInterface.hpp"
+
+#include <bit>
+#include <stdexcept>
+#include <string>
+
+namespace qd::zero::wq::detail {
+namespace {
+
+struct DestroyArray {
+    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
+};
+using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+
+// The class's property of that name, its own or inherited.
+meta::Property findProperty(meta::Class const& metaclass, std::u16string const& name)
+{
+    for (meta::ClassImpl const* c = metaclass.getImpl(); c != nullptr; c = c->getSuperclass().getImpl()) {
+        for (meta::Property const& property : c->getProperties()) {
+            if (property->getName() == name) {
+                return property;
+            }
+        }
+    }
+    return meta::Property();
+}
+
+std::vector<meta::Property> allProperties(meta::Class const& metaclass)
+{
+    std::vector<meta::Property> properties;
+    for (meta::ClassImpl const* c = metaclass.getImpl(); c != nullptr; c = c->getSuperclass().getImpl()) {
+        properties.insert(properties.end(), c->getProperties().begin(), c->getProperties().end());
+    }
+    return properties;
+}
+
+void setFromArray(ModelElement::Builder& builder, meta::Property const& property, yxArray_tag* array)
+{
+    meta::Type const type = property->getType();
+    ValueMarshaler* marshaler = MarshalerRegistrar::getTypeMarshaler(type);
+    if (marshaler == nullptr) {
+        raiseFrameworkError("CannotCastIncompatibleTypes", {type ? type->getQualifiedName() : u""});
+    }
+    Value value;
+    switch (property->getValueFlags()) {
+    case ValueFlags::Single:
+    case ValueFlags::Empty:
+        value = marshaler->fromYxArray(array);
+        break;
+    case ValueFlags::Set:
+        value = marshaler->toUnmanagedSetValue(array);
+        break;
+    default:
+        value = marshaler->toUnmanagedSequenceValue(array);
+        break;
+    }
+    value.property = property;
+    builder.setOrAdd(property, value);
+}
+
+std::unique_ptr<ModelElement::Builder> newBuilder(Model const& model, meta::Class const& metaclass)
+{
+    meta::MetaRegistry::BuilderFactory factory = meta::MetaRegistry::getInstance().getBuilderFactory(metaclass);
+    return factory == nullptr ? nullptr : factory(model);
+}
+
+void fillFromStruct(ModelElement::Builder& builder, yxArray_tag* input, std::size_t index, meta::Class const& metaclass)
+{
+    for (std::size_t f = 0; f < yxGetNumberOfFields(input); ++f) {
+        char const* field = yxGetFieldNameByNumber(input, f);
+        meta::Property const property = findProperty(metaclass, kq::i18n::utf8_to_ustring(field));
+        if (!property) {
+            raiseFrameworkError("NoSuchProperty", {kq::i18n::utf8_to_ustring(field), metaclass->getQualifiedName()});
+        }
+        if (yxArray_tag const* value = yxGetField(input, index, field)) {
+            setFromArray(builder, property, const_cast<yxArray_tag*>(value));
+        }
+    }
+}
+
+// A host property's value as an array the caller owns; the word goes back to the property.
+Array readHostProperty(obel::OBXPropInfo& hostProperty, obel::OBXInterface* object)
+{
+    std::string const type = hostProperty.getTypeName();
+    obel::OBXValue const word = hostProperty.getValue(object);
+    struct HandBack {
+        obel::OBXPropInfo& property;
+        obel::OBXValue word;
+        ~HandBack() { property.releaseValue(word); }
+    } const handBack{hostProperty, word};
+    if (type == "double scalar") {
+        return Array(yxCreateNumericScalar(yx::Double, std::bit_cast<double>(word)));
+    }
+    if (type == "logical scalar") {
+        return Array(yxCreateNumericScalar(yx::Logical, word != 0 ? 1 : 0));
+    }
+    return Array(yxDuplicateArray(reinterpret_cast<yxArray_tag const*>(static_cast<std::uintptr_t>(word))));
+}
+
+void fillFromObject(ModelElement::Builder& builder, yxArray_tag* input, std::size_t index, meta::Class const& metaclass)
+{
+    obel::OBXClass* hostClass = obel::OBXClass::getClass(input->className);
+    obel::OBXInterface* object = omGetArrayElement(input, index);
+    if (hostClass == nullptr || object == nullptr) {
+        return;
+    }
+    for (meta::Property const& property : allProperties(metaclass)) {
+        if (obel::OBXPropInfo* hostProperty = hostClass->findProperty(kq::i18n::ustring_to_utf8(property->getName()))) {
+            Array const value = readHostProperty(*hostProperty, object);
+            setFromArray(builder, property, value.get());
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<ModelElement::Builder> createBuilderFromStruct(yxArray_tag* input, std::size_t index, Model const& model,
+                                                               meta::Class const& metaclass)
+{
+    yx::ClassId const id = yxGetClassID(input);
+    if ((id != yx::Struct && id != yx::Object) || index >= yxGetNumberOfElements(input)) {
+        return nullptr;
+    }
+    std::unique_ptr<ModelElement::Builder> builder = newBuilder(model, metaclass);
+    if (!builder) {
+        return nullptr;
+    }
+    if (id == yx::Struct) {
+        fillFromStruct(*builder, input, index, metaclass);
+    } else {
+        fillFromObject(*builder, input, index, metaclass);
+    }
+    return builder;
+}
+
+std::unique_ptr<ModelElement::Builder> createBuilderFromStructFirst(yxArray_tag* input, std::size_t index,
+                                                                    Model const& model, meta::Class const& metaclass)
+{
+    return createBuilderFromStruct(input, index, model, metaclass);
+}
+
+boost::optional<Uuid> extractUuid(yxArray_tag const* input)
+{
+    yx::ClassId const id = yxGetClassID(input);
+    if (id != yx::Char && !(id == yx::String && yxGetNumberOfElements(input) == 1)) {
+        return boost::none;
+    }
+    try {
+        return parseUuid(kq::i18n::ustring_to_utf8(yxGetString_UTF16(input)));
+    } catch (std::invalid_argument const&) {
+        return boost::none;
+    }
+}
+
+} // namespace qd::zero::wq::detail
