@@ -9,6 +9,7 @@
 #include "om/testing/UsmMode.hpp"
 #include "yx/ArrayAllocation.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <atomic>
 #include <memory>
@@ -33,9 +34,6 @@ obel::OBXInterface* plainValue()
     return value;
 }
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
 
 } // namespace
 
@@ -86,7 +84,7 @@ yxArray_tag* omCreateBuiltinBasedArrayFromUnderlyingArray(obel::InternedName cla
         matrix::raiseHostError("InvalidUnderlyingArray", {kq::i18n::utf8_to_ustring(className.str())});
     }
     std::size_t const count = yxGetNumberOfElements(matrix);
-    std::unique_ptr<yxArray_tag, DestroyArray> array(yx::detail::newArray(yx::Object, matrix->dims));
+    yx::UniqueArray array(yx::detail::newArray(yx::Object, matrix->dims));
     array->className = hostClass.getDataType();
     array->underlying = yxDuplicateArray(matrix);
     for (std::size_t i = 0; i < count; ++i) {
@@ -118,11 +116,11 @@ yxArray_tag* omConstructObjectWithClient(obel::InternedName className, int input
     if (constructor == nullptr) {
         matrix::raiseHostError("NoConstructor", {kq::i18n::utf8_to_ustring(className.str())});
     }
-    std::unique_ptr<yxArray_tag, DestroyArray> object;
+    yx::UniqueArray object;
     if (hostClass.builtinBase().empty()) {
         object.reset(om::detail::makeObjectArray(hostClass.getDataType(), {new obel::HostObject(hostClass.getDataType())}));
     } else {
-        std::unique_ptr<yxArray_tag, DestroyArray> zero(yxCreateNumericMatrix(1, 1, yx::Int32, yx::Real));
+        yx::UniqueArray zero(yxCreateNumericMatrix(1, 1, yx::Int32, yx::Real));
         object.reset(omCreateBuiltinBasedArrayFromUnderlyingArray(hostClass.getDataType(), zero.get()));
     }
     yxArray_tag* slots[1] = {object.get()};

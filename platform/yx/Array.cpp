@@ -35,21 +35,6 @@ std::size_t elementSize(yx::ClassId classId)
     }
 }
 
-std::int32_t toInt32(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    double const rounded = std::round(value);
-    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(rounded);
-}
-
 void requireClass(yxArray_tag const* array, yx::ClassId classId, char const* what)
 {
     if (array == nullptr || array->classId != classId) {
@@ -80,6 +65,21 @@ std::size_t yx::testing::liveArrayCount() noexcept
     return liveArrays;
 }
 
+std::int32_t yx::toInt32(double value) noexcept
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    double const rounded = std::round(value);
+    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
 yxArray_tag* yxCreateNumericMatrix(std::size_t m, std::size_t n, yx::ClassId classId, yx::Complexity complexity)
 {
     if (complexity != yx::Real) {
@@ -99,7 +99,7 @@ yxArray_tag* yxCreateNumericScalar(yx::ClassId classId, double value)
         std::memcpy(array->numbers.data(), &value, sizeof value);
         break;
     case yx::Int32: {
-        std::int32_t const converted = toInt32(value);
+        std::int32_t const converted = yx::toInt32(value);
         std::memcpy(array->numbers.data(), &converted, sizeof converted);
         break;
     }

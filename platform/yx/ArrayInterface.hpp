@@ -14,6 +14,12 @@
 
 // An m x n numeric (or logical) matrix, zero-filled. Only real matrices exist here.
 yxArray_tag* yxCreateNumericMatrix(std::size_t m, std::size_t n, yx::ClassId classId, yx::Complexity complexity);
+namespace yx {
+// How the host turns a number into a 32-bit integer: rounded to the nearest,
+// halves away from zero, saturated at the ends; NaN gives 0.
+std::int32_t toInt32(double value) noexcept;
+} // namespace yx
+
 // A 1 x 1 numeric matrix holding `value` converted to the class.
 yxArray_tag* yxCreateNumericScalar(yx::ClassId classId, double value);
 

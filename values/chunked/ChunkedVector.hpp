@@ -68,6 +68,10 @@ public:
     }
     ~ChunkedVector() { release(m_root, m_depth); }
 
+    // Chunks are made with room for all their values, so there is nothing to
+    // reserve ahead; kept so that code written for a vector reads the same.
+    void reserve(size_type /*count*/) const noexcept {}
+
     void swap(ChunkedVector& other) noexcept
     {
         std::swap(m_root, other.m_root);
@@ -85,6 +89,7 @@ public:
         check(index, "ChunkedVector::at");
         return (*this)[index];
     }
+    T const& front() const noexcept { return (*this)[0]; }
     T const& back() const noexcept { return (*this)[m_size - 1]; }
 
     const_iterator begin() const noexcept { return const_iterator(this, 0); }
@@ -180,6 +185,11 @@ public:
     }
 
     friend bool operator==(ChunkedVector const& a, ChunkedVector const& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+    // The same values in the same order as a vector.
+    friend bool operator==(ChunkedVector const& a, std::vector<T> const& b)
     {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
     }

@@ -11,10 +11,8 @@
 #include "om/ObjectManager.hpp"
 #include "yx/ArrayInterface.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 namespace obel::detail {
@@ -41,21 +39,6 @@ private:
     bool m_handle;
 };
 
-std::int32_t saturatedInt32(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    double const rounded = std::round(value);
-    if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(rounded);
-}
-
 // The value int32(x) makes: numbers round to the nearest integer and
 // saturate, logicals give 0 or 1, an object built on int32 gives its first
 // value, nothing gives 0. Text is refused: the host does not read numbers
@@ -71,7 +54,7 @@ std::int32_t int32Of(yxArray_tag const* input)
     case yx::Double:
     case yx::Int32:
     case yx::Logical:
-        return saturatedInt32(yxGetScalarAt(values, 0));
+        return yx::toInt32(yxGetScalarAt(values, 0));
     default:
         matrix::raiseHostError("InvalidConversion", {u"int32"});
     }

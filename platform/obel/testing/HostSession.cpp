@@ -6,9 +6,11 @@
 #include "obel/OBXMethodInfo.hpp"
 #include "obel/OBXMethodSignature.hpp"
 #include "obel/OBXTypeRepository.hpp"
+#include "obel/PropertyAccess.hpp"
 #include "obel/testing/HostReset.hpp"
 #include "om/ObjectManager.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <dlfcn.h>
 
@@ -20,10 +22,7 @@
 namespace obel::testing {
 namespace {
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 std::u16string wide(std::string const& text)
 {
@@ -46,23 +45,6 @@ OBXInterface* self(yxArray_tag const* object)
         matrix::raiseHostError("InvalidHandle");
     }
     return element;
-}
-
-// Built-in scalar types cross as raw words, not arrays.
-bool isScalarType(std::string const& type)
-{
-    return type == "double scalar" || type == "logical scalar" || type == "int32 scalar";
-}
-
-yxArray_tag* arrayOfWord(std::string const& type, OBXValue word)
-{
-    if (type == "double scalar") {
-        return yxCreateNumericScalar(yx::Double, std::bit_cast<double>(word));
-    }
-    if (type == "logical scalar") {
-        return yxCreateNumericScalar(yx::Logical, word != 0 ? 1.0 : 0.0);
-    }
-    return yxCreateNumericScalar(yx::Int32, static_cast<double>(static_cast<std::int32_t>(word)));
 }
 
 OBXTypeConversion* conversionInto(std::string const& type)
@@ -150,24 +132,13 @@ OBXPropInfo& HostSession::property(yxArray_tag const* object, std::string const&
 
 yxArray_tag* HostSession::get(yxArray_tag const* object, std::string const& name)
 {
-    OBXPropInfo& prop = property(object, name);
-    std::string const type = prop.getTypeName();
-    OBXValue const word = prop.getValue(self(object));
-    struct HandBack {
-        OBXPropInfo& prop;
-        OBXValue word;
-        ~HandBack() { prop.releaseValue(word); }
-    } const handBack{prop, word};
-    if (isScalarType(type)) {
-        return arrayOfWord(type, word);
-    }
-    return yxDuplicateArray(reinterpret_cast<yxArray_tag const*>(static_cast<std::uintptr_t>(word)));
+    return readPropertyAsArray(property(object, name), self(object));
 }
 
 OBXValue HostSession::getWord(yxArray_tag const* object, std::string const& name)
 {
     OBXPropInfo& prop = property(object, name);
-    if (!isScalarType(prop.getTypeName())) {
+    if (!isScalarTypeName(prop.getTypeName())) {
         throw std::logic_error("HostSession: " + name + " is not a scalar property");
     }
     OBXValue const word = prop.getValue(self(object));
@@ -213,11 +184,11 @@ CallResult HostSession::invoke(OBXMethodInfo& method, std::vector<yxArray_tag*> 
         = method.getMethodSignature() == nullptr ? std::vector<InternedName>() : method.getMethodSignature()->outputTypes();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         std::string const type = i < outputTypes.size() ? outputTypes[i].str() : std::string();
-        if (isScalarType(type)) {
+        if (isScalarTypeName(type)) {
             OBXValue const word = static_cast<OBXValue>(reinterpret_cast<std::uintptr_t>(slots[i]));
             // An output the method did not fill stays empty.
             result.outputs.push_back(i < static_cast<std::size_t>(std::max(result.outputCount, 0))
-                                         ? arrayOfWord(type, word)
+                                         ? arrayOfScalarWord(type, word)
                                          : nullptr);
         } else {
             result.outputs.push_back(slots[i]);

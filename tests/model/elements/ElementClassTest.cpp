@@ -15,6 +15,9 @@ namespace {
 
 class ElementClassTest : public ModelTest, public ::testing::WithParamInterface<ElementClassCase> {
 protected:
+    // The class's metamodel is built before anything is counted.
+    ElementClassTest() { element().metaClass(); }
+
     ElementClassCase const& element() const { return GetParam(); }
     std::vector<PropertyCase> rows() const { return valuePropertyCasesOf(element()); }
     ModelElement create() { return element().create(model, newId()); }
@@ -67,7 +70,7 @@ TEST_P(ElementClassTest, IndicesOutsideTheClassGoToTheFramework)
 TEST_P(ElementClassTest, APropertyOfAnotherClassGoesToTheFramework)
 {
     ModelElement const made = create();
-    qd::zero::meta::Property const& foreign = package().m_Variable_name;
+    qd::zero::meta::Property const& foreign = package().m_Actor_type;
     EXPECT_FALSE(made->hasPropertyValue(foreign, Tag::PUBLIC_ACCESS));
     EXPECT_EQ(made->getPropertyValue(foreign, Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
     EXPECT_THROW(made->setPropertyValue(foreign, textValue(u"x"), Tag::PUBLIC_ACCESS), std::invalid_argument);
@@ -85,10 +88,13 @@ TEST_P(ElementClassTest, OldValuesOfPropertiesThatDidNotChangeComeFromTheFramewo
 {
     ModelElement const made = create();
     std::vector<PropertyCase> const own = rows();
+    if (own.empty()) {
+        GTEST_SKIP() << "no value property";
+    }
     own.front().set(made, own.front().sample());
     auto const* change = lastChangeOf(made);
     ASSERT_NE(change, nullptr);
-    EXPECT_EQ(change->storage->getOldValue(package().m_Variable_name, Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
+    EXPECT_EQ(change->storage->getOldValue(package().m_Actor_type, Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
     for (std::size_t i = 1; i < own.size(); ++i) {
         EXPECT_EQ(change->storage->getOldValue(own[i].property(), Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
     }

@@ -2,6 +2,8 @@
 
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
+#include "model/Behavior.hpp"
+#include "model/Variable.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
 
 namespace vel::test {
@@ -34,6 +36,8 @@ std::vector<PropertyCase> makeCases()
     ElementClassCase const& settings = elementClassCases()[0];
     ElementClassCase const& behaviorType = elementClassCases()[1];
     ElementClassCase const& holder = elementClassCases()[2];
+    ElementClassCase const& variable = elementClassCases()[3];
+    using V = Variable;
     return {
         valueCase<S, double, &S::Impl::getSynchronizationPeriod, &S::Impl::setSynchronizationPeriod,
                   &S::Impl::BuilderImpl::doSetSynchronizationPeriod, &S::Impl::BuilderImpl::getSynchronizationPeriod>(
@@ -60,6 +64,18 @@ std::vector<PropertyCase> makeCases()
                   &B::Impl::BuilderImpl::doSetCoSimulationOption, &B::Impl::BuilderImpl::getCoSimulationOption>(
             behaviorType, "coSimulationOption", propertyOf<&M::m_BehaviorType_coSimulationOption>, 5, CoSimulationOption::InModel,
             CoSimulationOption::RemoteSession, anActorGeneratorType),
+        valueCase<V, std::u16string, &V::Impl::getName, &V::Impl::setName, &V::Impl::BuilderImpl::doSetName,
+                  &V::Impl::BuilderImpl::getName>(variable, "name", propertyOf<&M::m_Variable_name>, 1, u"", u"speed",
+                                                  aReal),
+        valueCase<V, std::u16string, &V::Impl::getDataType, &V::Impl::setDataType, &V::Impl::BuilderImpl::doSetDataType,
+                  &V::Impl::BuilderImpl::getDataType>(variable, "dataType", propertyOf<&M::m_Variable_dataType>, 2, u"",
+                                                      u"double", aReal),
+        valueCase<V, std::u16string, &V::Impl::getBusObjLocation, &V::Impl::setBusObjLocation,
+                  &V::Impl::BuilderImpl::doSetBusObjLocation, &V::Impl::BuilderImpl::getBusObjLocation>(
+            variable, "busObjLocation", propertyOf<&M::m_Variable_busObjLocation>, 3, u"", u"/bus/a", aReal),
+        valueCase<V, std::u16string, &V::Impl::getValue, &V::Impl::setValue, &V::Impl::BuilderImpl::doSetValue,
+                  &V::Impl::BuilderImpl::getValue>(variable, "value", propertyOf<&M::m_Variable_value>, 5, u"", u"1.5",
+                                                   aReal),
         valueCase<H, bool, &H::Impl::getFlag, &H::Impl::setFlag, &H::Impl::BuilderImpl::doSetFlag,
                   &H::Impl::BuilderImpl::getFlag>(holder, "flag", propertyOf<&MetaPackageHolders::m_Holder_flag>, 2, false, true, aReal),
     };
@@ -71,7 +87,9 @@ std::vector<ElementClassCase> const& elementClassCases()
 {
     static std::vector<ElementClassCase> const cases{elementClassCase<SimulationSettings>("SimulationSettings"),
                                                      elementClassCase<BehaviorType>("BehaviorType"),
-                                                     elementClassCase<Holder>("Holder")};
+                                                     elementClassCase<Holder>("Holder"),
+                                                     elementClassCase<Variable>("Variable"),
+                                                     elementClassCase<Behavior>("Behavior")};
     return cases;
 }
 

@@ -1,7 +1,9 @@
 // The query handles: class-level ones from the static accessors, and the
 // instance-level members of each class's Constrainables.
 
+#include "model/Behavior.hpp"
 #include "model/BehaviorType.hpp"
+#include "model/Variable.hpp"
 #include "model/SimulationSettings.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
 #include "model/pattern/PropertyList.hpp"
@@ -79,6 +81,12 @@ TEST(StaticQueryAccessorTest, EachGivesItsOwnHandleOverItsPropertyOnEveryCall)
         accessor<&BehaviorType::simulationMode>("BehaviorType::simulationMode", propertyOf<&M::m_BehaviorType_simulationMode>),
         accessor<&BehaviorType::coSimulationOption>("BehaviorType::coSimulationOption",
                                                     propertyOf<&M::m_BehaviorType_coSimulationOption>),
+        accessor<&Behavior::type>("Behavior::type", propertyOf<&M::m_Behavior_type>),
+        accessor<&Behavior::parameters>("Behavior::parameters", propertyOf<&M::m_Behavior_parameters>),
+        accessor<&Variable::name>("Variable::name", propertyOf<&M::m_Variable_name>),
+        accessor<&Variable::dataType>("Variable::dataType", propertyOf<&M::m_Variable_dataType>),
+        accessor<&Variable::busObjLocation>("Variable::busObjLocation", propertyOf<&M::m_Variable_busObjLocation>),
+        accessor<&Variable::value>("Variable::value", propertyOf<&M::m_Variable_value>),
         accessor<&Holder::settings>("Holder::settings", propertyOf<&MetaPackageHolders::m_Holder_settings>),
         accessor<&Holder::flag>("Holder::flag", propertyOf<&MetaPackageHolders::m_Holder_flag>),
         accessor<&Holder::kind>("Holder::kind", propertyOf<&MetaPackageHolders::m_Holder_kind>),
@@ -125,6 +133,16 @@ TEST(ConstrainablesTest, MembersFollowTheFieldOrder)
                          std::pair{&behaviorType.artifactLocation, propertyOf<&M::m_BehaviorType_artifactLocation>},
                          std::pair{&behaviorType.simulationMode, propertyOf<&M::m_BehaviorType_simulationMode>},
                          std::pair{&behaviorType.coSimulationOption, propertyOf<&M::m_BehaviorType_coSimulationOption>});
+
+    // Variable's dimensions has no query handle; Behavior's map has one after its reference.
+    Variable::Constrainables const variable(query, Variable::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);
+    expectMembersInOrder(variable, std::pair{&variable.name, propertyOf<&M::m_Variable_name>},
+                         std::pair{&variable.dataType, propertyOf<&M::m_Variable_dataType>},
+                         std::pair{&variable.busObjLocation, propertyOf<&M::m_Variable_busObjLocation>},
+                         std::pair{&variable.value, propertyOf<&M::m_Variable_value>});
+    Behavior::Constrainables const behavior(query, Behavior::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);
+    expectMembersInOrder(behavior, std::pair{&behavior.type, propertyOf<&M::m_Behavior_type>},
+                         std::pair{&behavior.parameters, propertyOf<&M::m_Behavior_parameters>});
 
     // Values first, then references: flag (index 2) stands before settings (index 1).
     Holder::Constrainables const holder(query, Holder::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);

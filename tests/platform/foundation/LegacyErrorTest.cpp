@@ -2,10 +2,12 @@
 #include "matrix/detail/LegacyError.hpp"
 #include "matrix/testing/LegacyErrorHook.hpp"
 #include "qd/zero/FrameworkMessage.hpp"
+#include "qd/zero/wq/FrameworkError.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,15 @@ TEST_F(LegacyErrorPath, RaisesAMessageWithItsCatalogKeyAndArguments)
     EXPECT_TRUE(e.arguments().empty());
     EXPECT_EQ(e.text(), u"qd0:messages:CannotModifyProxy");
     EXPECT_EQ(matrix::testing::legacyErrorCallCount(), 1u);
+}
+
+TEST_F(LegacyErrorPath, KeepsTheMessagesArgumentsInOrder)
+{
+    matrix::HostError const e
+        = raised(qd::zero::wq::FrameworkError("CannotAddIncompatibleTypes", {u"vel.Actor", u"vel.Variable"}));
+    EXPECT_EQ(e.key(), "CannotAddIncompatibleTypes");
+    EXPECT_EQ(e.arguments(), (std::vector<std::u16string>{u"vel.Actor", u"vel.Variable"}));
+    EXPECT_EQ(e.text(), u"qd0:messages:CannotAddIncompatibleTypes(vel.Actor, vel.Variable)");
 }
 
 TEST_F(LegacyErrorPath, RaisesAPlainUserErrorByItsText)

@@ -2,6 +2,7 @@
 #include "om/ObjectManager.hpp"
 #include "support/HostFixture.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ using namespace host_test;
 using obel::factory::basic::BindingRegistry;
 using obel::internal::makeInterned;
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 class Bindings : public HostFixture {
 protected:

@@ -6,6 +6,7 @@
 #include "om/ObjectManager.hpp"
 #include "support/HostFixture.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ namespace {
 using namespace host_test;
 using obel::internal::makeInterned;
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 class ClassSystem : public HostFixture {};
 
@@ -124,6 +122,37 @@ TEST_F(ClassSystem, AClassIsFoundAtOnceAndDefinedOnFirstNeed)
     EXPECT_STREQ(obel::obxiToMethod(members->nextElement())->getName(), "run");
     EXPECT_EQ(members->nextElement(), nullptr);
     EXPECT_EQ(std::count(journal.events.begin(), journal.events.end(), "defined pkg.Thing"), 1) << "defined once";
+}
+
+class Member final : public obel::OBXEnumInfo {
+public:
+    Member(std::string name, std::vector<std::string>& destroyed) : m_name(std::move(name)), m_destroyed(destroyed) {}
+    ~Member() override { m_destroyed.push_back(m_name); }
+    char const* getName() const override { return m_name.c_str(); }
+    yxArray_tag* getValueObject() override { return nullptr; }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_destroyed;
+};
+
+TEST_F(ClassSystem, EnumerationValuesKeepTheirOrderAndGoWithTheClass)
+{
+    std::vector<std::string> destroyed;
+    obel::OBXClass* c = addClass("Mode", [&](obel::OBXClass* hostClass) {
+        hostClass->addSuperclass(makeInterned("int32"), 0, 0, 1);
+        for (char const* name : {"Slow", "Fast", "Off"}) {
+            hostClass->addEnumerationValue(new Member(name, destroyed));
+        }
+    }, false);
+    std::vector<std::string> names;
+    for (obel::OBXEnumInfo* value : c->enumerationValues()) {
+        names.push_back(value->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Slow", "Fast", "Off"}));
+    EXPECT_EQ(c->builtinBase(), makeInterned("int32"));
+    obel::testing::forgetPackagesAndClasses();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"Off", "Fast", "Slow"})) << "members go in reverse order";
 }
 
 TEST_F(ClassSystem, AFailedDefinitionLeavesNothingAndIsTriedAgain)

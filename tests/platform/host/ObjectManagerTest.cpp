@@ -4,6 +4,7 @@
 #include "om/testing/UsmMode.hpp"
 #include "support/HostFixture.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,7 @@ namespace {
 using namespace host_test;
 using obel::internal::makeInterned;
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 std::int32_t underlyingAt(yxArray_tag const* array, std::size_t index)
 {

@@ -20,6 +20,7 @@
 #include "qd/zero/wq/detail/BuilderFromStruct.hpp"
 #include "yx/ArrayInterface.hpp"
 #include "yx/testing/ArrayCount.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <boost/uuid/uuid_io.hpp>
 #include <gtest/gtest.h>
@@ -38,10 +39,7 @@ namespace {
 using namespace qd::zero;
 using obel::internal::makeInterned;
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 std::string raisedKey(std::function<void()> const& action, std::vector<std::u16string>* arguments = nullptr)
 {

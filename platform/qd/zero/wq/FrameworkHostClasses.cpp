@@ -85,7 +85,7 @@ yxArray_tag* announceElement(ModelElement const& element)
     std::string const name = impl ? kq::i18n::ustring_to_utf8(impl->getMetaClass()->getQualifiedName()) : "qd.zero.ModelElement";
     bool isNew = false;
     yxArray_tag* array = BindingRegistry::announce(impl, makeInterned(name), isNew);
-    if (isNew) {
+    if (isNew && impl != nullptr) {
         impl->addRef();
     }
     return array;
@@ -218,6 +218,23 @@ private:
     }
 };
 
+// The primitive collections' classes give back their owner's reference; their
+// size, element access and edits come with the primitive collections' generic
+// interface, which these classes do not reach yet.
+class PrimitiveCollectionClassInfo final : public FrameworkClassInfo {
+public:
+    explicit PrimitiveCollectionClassInfo(char const* qualifiedName) : FrameworkClassInfo(qualifiedName) {}
+    void defineClass(obel::OBXClass*, obel::OBXClient*) override {}
+    void releaseInstance(void* instance) override
+    {
+        if (BindingRegistry::remove(instance)) {
+            if (ModelElementImpl* owner = static_cast<AbstractOwnedCollection*>(instance)->owner) {
+                owner->removeRef();
+            }
+        }
+    }
+};
+
 } // namespace
 
 void registerFrameworkHostClasses()
@@ -228,6 +245,9 @@ void registerFrameworkHostClasses()
         obel::detail::addPermanentClass(new MetaClassInfo);
         for (char const* name : {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map", "qd.zero.Multimap"}) {
             obel::detail::addPermanentClass(new CollectionClassInfo(name));
+        }
+        for (char const* name : {"qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet"}) {
+            obel::detail::addPermanentClass(new PrimitiveCollectionClassInfo(name));
         }
     });
 }

@@ -12,6 +12,12 @@
 // on its class; a collection object, bound by whoever hands it out, gives
 // back the reference that binding took on the collection's owner when the
 // host lets it go.
+//
+// The native object bound to a reference collection's object is the
+// `ReferenceCollection`; to a primitive collection's ("qd.zero.PrimitiveSequence",
+// "qd.zero.PrimitiveSet") its `AbstractOwnedCollection` part. The primitive
+// classes only give the owner's reference back so far: their size, element
+// access and edits come with the primitive collections' generic interface.
 
 namespace qd::zero::wq {
 

@@ -6,6 +6,7 @@
 #include "qd/zero/meta/Enum.hpp"
 #include "qd/zero/wq/FrameworkError.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -14,10 +15,6 @@
 
 namespace qd::zero::wq {
 namespace {
-
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
 
 bool isSingleText(yxArray_tag const* array)
 {
@@ -49,7 +46,7 @@ yxArray_tag* FromAnyAsStringTypeConverter::convert(yxArray_tag const* input)
     } else {
         raiseFrameworkError("CannotCastIncompatibleTypes", {className});
     }
-    std::unique_ptr<yxArray_tag, DestroyArray> values(yxCreateNumericMatrix(1, texts.size(), yx::Int32, yx::Real));
+    yx::UniqueArray values(yxCreateNumericMatrix(1, texts.size(), yx::Int32, yx::Real));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         meta::EnumLiteral const literal = m_enumeration->findLiteral(texts[i]);
         if (!literal) {

@@ -11,6 +11,7 @@
 #include "qd/zero/wq/PlainValues.hpp"
 #include "qd/zero/wq/ValueMarshaler.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -22,10 +23,7 @@
 namespace qd::zero::wq::detail {
 namespace {
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 [[noreturn]] void incompatible(char const* hostClassName)
 {
@@ -316,7 +314,7 @@ private:
             = impl ? obel::internal::makeInterned(qualifiedName(impl->getMetaClass())) : hostName();
         bool isNew = false;
         yxArray_tag* array = obel::factory::basic::BindingRegistry::announce(impl, name, isNew);
-        if (isNew) {
+        if (isNew && impl != nullptr) {
             impl->addRef();
         }
         return array;

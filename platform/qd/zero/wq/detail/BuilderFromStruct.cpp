@@ -3,6 +3,7 @@
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXPropInfo.hpp"
+#include "obel/PropertyAccess.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/MetaRegistry.hpp"
@@ -12,18 +13,15 @@
 #include "qd/zero/wq/PlainValues.hpp"
 #include "qd/zero/wq/ValueMarshaler.hpp"
 #include "yx/ArrayInterface.hpp"
+#include "yx/UniqueArray.hpp"
 
-#include <bit>
 #include <stdexcept>
 #include <string>
 
 namespace qd::zero::wq::detail {
 namespace {
 
-struct DestroyArray {
-    void operator()(yxArray_tag* array) const { yxDestroyArray(array); }
-};
-using Array = std::unique_ptr<yxArray_tag, DestroyArray>;
+using Array = yx::UniqueArray;
 
 // The class's property of that name, its own or inherited.
 meta::Property findProperty(meta::Class const& metaclass, std::u16string const& name)
@@ -91,25 +89,6 @@ void fillFromStruct(ModelElement::Builder& builder, yxArray_tag* input, std::siz
     }
 }
 
-// A host property's value as an array the caller owns; the word goes back to the property.
-Array readHostProperty(obel::OBXPropInfo& hostProperty, obel::OBXInterface* object)
-{
-    std::string const type = hostProperty.getTypeName();
-    obel::OBXValue const word = hostProperty.getValue(object);
-    struct HandBack {
-        obel::OBXPropInfo& property;
-        obel::OBXValue word;
-        ~HandBack() { property.releaseValue(word); }
-    } const handBack{hostProperty, word};
-    if (type == "double scalar") {
-        return Array(yxCreateNumericScalar(yx::Double, std::bit_cast<double>(word)));
-    }
-    if (type == "logical scalar") {
-        return Array(yxCreateNumericScalar(yx::Logical, word != 0 ? 1 : 0));
-    }
-    return Array(yxDuplicateArray(reinterpret_cast<yxArray_tag const*>(static_cast<std::uintptr_t>(word))));
-}
-
 void fillFromObject(ModelElement::Builder& builder, yxArray_tag* input, std::size_t index, meta::Class const& metaclass)
 {
     obel::OBXClass* hostClass = obel::OBXClass::getClass(input->className);
@@ -119,7 +98,7 @@ void fillFromObject(ModelElement::Builder& builder, yxArray_tag* input, std::siz
     }
     for (meta::Property const& property : allProperties(metaclass)) {
         if (obel::OBXPropInfo* hostProperty = hostClass->findProperty(kq::i18n::ustring_to_utf8(property->getName()))) {
-            Array const value = readHostProperty(*hostProperty, object);
+            Array const value(obel::readPropertyAsArray(*hostProperty, object));
             setFromArray(builder, property, value.get());
         }
     }
