@@ -21,7 +21,10 @@ using Parameters = qd::zero::ElementMap<std::u16string, Variable>;
 
 class VariableBehaviorTest : public ModelTest {
 protected:
-    static std::vector<int> valuesOf(qd::zero::PrimitiveSequence<int> const& list) { return list.getValues(); }
+    static std::vector<int> valuesOf(qd::zero::PrimitiveSequence<int> const& list)
+    {
+        return {list.getValues().begin(), list.getValues().end()};
+    }
 
     std::unique_ptr<Variable::Builder> variableBuilder(std::u16string const& name)
     {
