@@ -54,11 +54,20 @@ T copyOfCell(Value const& value)
     return value.data ? *static_cast<T const*>(value.data) : T();
 }
 
+// Whether `actual` is the registered type of enumeration E; each thread asks
+// the registry again only once a name was registered anew.
+template <RegisteredEnum E>
+bool isRegisteredEnumType(meta::Type const& actual)
+{
+    thread_local RegisteredTypeCache cache;
+    return isRegisteredType(actual, EnumTypeName<E>::value, cache);
+}
+
 template <RegisteredEnum E>
 struct CompatibilityRule<E> {
     static bool accepts(Value const& value)
     {
-        return isSingle(value) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isSingle(value) && isRegisteredEnumType<E>(value.type);
     }
     static E read(Value const& value) noexcept { return value.data ? literalFromCell<E>(value.data) : E(); }
 };
@@ -67,7 +76,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<boost::optional<E>> {
     static bool accepts(Value const& value)
     {
-        return isSingleOrEmpty(value) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isSingleOrEmpty(value) && isRegisteredEnumType<E>(value.type);
     }
     static boost::optional<E> read(Value const& value) noexcept
     {
@@ -79,7 +88,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<std::vector<E>> {
     static bool accepts(Value const& value)
     {
-        return isUnmanaged(value, ValueFlags::Sequence) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isUnmanaged(value, ValueFlags::Sequence) && isRegisteredEnumType<E>(value.type);
     }
     static std::vector<E> read(Value const& value) { return copyOfCell<std::vector<E>>(value); }
 };
@@ -88,7 +97,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<std::set<E>> {
     static bool accepts(Value const& value)
     {
-        return isUnmanaged(value, ValueFlags::Set) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isUnmanaged(value, ValueFlags::Set) && isRegisteredEnumType<E>(value.type);
     }
     static std::set<E> read(Value const& value) { return copyOfCell<std::set<E>>(value); }
 };
