@@ -50,17 +50,34 @@ E literalFromCell(Value const& value) noexcept
     return static_cast<E>(low32OfCell(value));
 }
 
+// The literal value in a cell known to be the 8-byte enumeration cell.
+template <class E>
+    requires std::is_enum_v<E> || std::is_same_v<E, int>
+E literalFromCell(void const* cell) noexcept
+{
+    return static_cast<E>(static_cast<std::int32_t>(*static_cast<unsigned long const*>(cell)));
+}
+
 template <class T>
 T copyOfCell(Value const& value)
 {
     return value.data ? *static_cast<T const*>(value.data) : T();
 }
 
+// Whether `actual` is the registered type of enumeration E; each thread asks
+// the registry again only once a name was registered anew.
+template <RegisteredEnum E>
+bool isRegisteredEnumType(meta::Type const& actual)
+{
+    thread_local RegisteredTypeCache cache;
+    return isRegisteredType(actual, EnumTypeName<E>::value, cache);
+}
+
 template <RegisteredEnum E>
 struct CompatibilityRule<E> {
     static bool accepts(Value const& value)
     {
-        return isSingle(value) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isSingle(value) && isRegisteredEnumType<E>(value.type);
     }
     static E read(Value const& value) noexcept { return literalFromCell<E>(value); }
 };
@@ -69,7 +86,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<boost::optional<E>> {
     static bool accepts(Value const& value)
     {
-        return isSingleOrEmpty(value) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isSingleOrEmpty(value) && isRegisteredEnumType<E>(value.type);
     }
     static boost::optional<E> read(Value const& value) noexcept
     {
@@ -81,7 +98,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<std::vector<E>> {
     static bool accepts(Value const& value)
     {
-        return isUnmanaged(value, ValueFlags::Sequence) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isUnmanaged(value, ValueFlags::Sequence) && isRegisteredEnumType<E>(value.type);
     }
     static std::vector<E> read(Value const& value) { return copyOfCell<std::vector<E>>(value); }
 };
@@ -90,7 +107,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<std::set<E>> {
     static bool accepts(Value const& value)
     {
-        return isUnmanaged(value, ValueFlags::Set) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isUnmanaged(value, ValueFlags::Set) && isRegisteredEnumType<E>(value.type);
     }
     static std::set<E> read(Value const& value) { return copyOfCell<std::set<E>>(value); }
 };
