@@ -5,7 +5,6 @@
 
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
-#include "model/BehaviorType.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 
 #include "qd/zero/Model.hpp"

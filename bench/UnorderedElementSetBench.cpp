@@ -3,7 +3,6 @@
 
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
-#include "model/SimulationSettings.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 
 #include "qd/zero/Model.hpp"

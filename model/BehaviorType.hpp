@@ -52,15 +52,19 @@ public:
     // type [1]
     std::u16string const& getType() const noexcept { return type; }
     void setType(std::u16string const& value);
+
     // modelType [2]
     BehaviorModelType getModelType() const noexcept { return modelType; }
     void setModelType(BehaviorModelType const& value);
+
     // artifactLocation [3]
     std::u16string const& getArtifactLocation() const noexcept { return artifactLocation; }
     void setArtifactLocation(std::u16string const& value);
+
     // simulationMode [4]
     SimulationMode getSimulationMode() const noexcept { return simulationMode; }
     void setSimulationMode(SimulationMode const& value);
+
     // coSimulationOption [5]
     CoSimulationOption getCoSimulationOption() const noexcept { return coSimulationOption; }
     void setCoSimulationOption(CoSimulationOption const& value);
@@ -145,23 +149,27 @@ public:
     qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
 
     // type [1]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetType(std::u16string const& value) { type = value; }
+    void doSetType(std::u16string const& value) { this->type = value; }
     void setType(std::u16string const& value);
     std::u16string getType() const;
+
     // modelType [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetModelType(BehaviorModelType const& value) { modelType = value; }
+    void doSetModelType(BehaviorModelType const& value) { this->modelType = value; }
     void setModelType(BehaviorModelType const& value);
     BehaviorModelType getModelType() const;
+
     // artifactLocation [3]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetArtifactLocation(std::u16string const& value) { artifactLocation = value; }
+    void doSetArtifactLocation(std::u16string const& value) { this->artifactLocation = value; }
     void setArtifactLocation(std::u16string const& value);
     std::u16string getArtifactLocation() const;
+
     // simulationMode [4]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetSimulationMode(SimulationMode const& value) { simulationMode = value; }
+    void doSetSimulationMode(SimulationMode const& value) { this->simulationMode = value; }
     void setSimulationMode(SimulationMode const& value);
     SimulationMode getSimulationMode() const;
+
     // coSimulationOption [5]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetCoSimulationOption(CoSimulationOption const& value) { coSimulationOption = value; }
+    void doSetCoSimulationOption(CoSimulationOption const& value) { this->coSimulationOption = value; }
     void setCoSimulationOption(CoSimulationOption const& value);
     CoSimulationOption getCoSimulationOption() const;
 

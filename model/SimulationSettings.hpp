@@ -52,6 +52,7 @@ public:
     // synchronizationPeriod [1]
     double getSynchronizationPeriod() const noexcept { return synchronizationPeriod; }
     void setSynchronizationPeriod(double value);
+
     // stopTime [2]
     double getStopTime() const noexcept { return stopTime; }
     void setStopTime(double value);
@@ -124,11 +125,12 @@ public:
     qd::zero::ModelElement::Builder& frameworkPart() const noexcept { return builder; }
 
     // synchronizationPeriod [1]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetSynchronizationPeriod(double value) { synchronizationPeriod = value; }
+    void doSetSynchronizationPeriod(double value) { this->synchronizationPeriod = value; }
     void setSynchronizationPeriod(double value);
     double getSynchronizationPeriod() const;
+
     // stopTime [2]: doSet only stores; set also records the bit; get gives the recorded value, else the initial one
-    void doSetStopTime(double value) { stopTime = value; }
+    void doSetStopTime(double value) { this->stopTime = value; }
     void setStopTime(double value);
     double getStopTime() const;
 

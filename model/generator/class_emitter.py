@@ -25,8 +25,10 @@ def kind_words(p):
             containers = ", ".join(f"pattern::ContainingMap<{m.owner.name}, &{m.owner.package.meta_package}::{m.member}, "
                                    f"&{m.owner.name}::Impl::get{m.cap}>" for m in maps)
             words["SetterCall"] = f"pattern::setKeyValue<Shape::{p.descriptor}, {containers}>(*this, value)"
+            words["Note"] = ": the key of the maps that contain this element; a rename keeps each unique"
         else:
             words["SetterCall"] = f"pattern::setValueProperty<Shape::{p.descriptor}>(*this, value)"
+            words["Note"] = ""
     return words
 
 
@@ -87,13 +89,13 @@ class ClassEmitter:
         for p in c.properties:
             includes |= {h for h in p.kind.field_headers if h.startswith('"')}
         words["Includes"] = joined(f"#include {h}" for h in sorted(includes))
-        words["ImplAccessors"] = joined(section(p, "impl.hpp") for p in c.properties) + "\n"
+        words["ImplAccessors"] = joined((section(p, "impl.hpp") for p in c.properties), "\n\n") + "\n"
         words["ImplFields"] = joined(field_line(p, p.kind.impl_field(p), f"[{p.index}] {p.name}: {p.kind.name}")
                                      for p in c.fields)
         words["StorageFields"] = joined(field_line(p, p.kind.storage_field(p), f"[{p.index}] {p.name} before the change"
                                                    + ("; absent while it was empty" if p.kind.group == 2 or p.kind.name == "integerList" else ""))
                                         for p in c.fields)
-        words["BuilderAccessors"] = joined(section(p, "builder.hpp") for p in c.properties) + "\n"
+        words["BuilderAccessors"] = joined((section(p, "builder.hpp") for p in c.properties), "\n\n") + "\n"
         words["BuilderFields"] = joined(field_line(p, p.kind.builder_field(p), f"[{p.index}] {p.name}, read only when its bit is set")
                                         for p in self.builder_fields())
         words["InstanceQueries"] = joined(f"    {p.kind.instance_query(p)} {p.name};" for p in c.fields

@@ -28,6 +28,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import schema_model  # noqa: E402
+from binding_emitter import BindingEmitter  # noqa: E402
 from class_emitter import ClassEmitter  # noqa: E402
 from package_emitter import PackageEmitter  # noqa: E402
 
@@ -35,11 +36,12 @@ ROOT = Path(__file__).resolve().parents[2]
 GENERATOR = "model/generator/generate_elements.py"
 
 # What is written: a schema; the folders (relative to the repository root, also
-# the include prefixes) of the element code and of the metamodel package; the
-# enumerations header; and the CMake list of generated sources.
+# the include prefixes) of the element code, of the metamodel package and, for
+# a package with a scripting binding, of the binding; the enumerations header;
+# and the CMake list of generated sources.
 TARGETS = [
     {"schema": "model/generator/vel_schema.json", "out": "model", "metaOut": "model/metapackage",
-     "enumerationsHeader": "model/Enumerations.hpp",
+     "bindingOut": "binding", "enumerationsHeader": "model/Enumerations.hpp",
      "sources": "model/GeneratedSources.cmake", "sourcesVariable": "KOR_GENERATED_SOURCES"},
     {"schema": "tests/model/pattern/holder_schema.json", "out": "tests/model/pattern/generated",
      "metaOut": "tests/model/pattern/generated",
@@ -63,6 +65,9 @@ def outputs(root, targets):
         files[target["sources"]] = files[target["sources"]].replace(cpp, banner(target["schema"], "#"), 1)
         for element in package.generated:
             files.update(ClassEmitter(element, cpp).files())
+        if "bindingOut" in target:
+            files.update(BindingEmitter(package, cpp, banner(target["schema"], "#"), target["bindingOut"],
+                                        "${PROJECT_SOURCE_DIR}/").files())
     return files
 
 

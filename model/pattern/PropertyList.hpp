@@ -31,6 +31,7 @@ enum class BuildPhase {
     SingleReferences, // through their public setters, in index order
     ReferenceLists,
     IntegerList,
+    Contained, // containment maps: their children come after the creation is reported
 };
 
 // The class and type a pointer to data member points into.

@@ -16,7 +16,7 @@ namespace qd::zero::payload {
 // with another side's (the scripting layer's marshalers make their own
 // cells), the type decides: an enumeration's cell is the 8-byte one, any
 // other type's the int.
-inline bool hasIntCell(Value const& value)
+inline bool hasIntCell(Value const& value) noexcept
 {
     if (value.cloner == &Value::genericCloner<int> || value.deleter == &Value::genericDeleter<int>) {
         return true;
@@ -28,7 +28,7 @@ inline bool hasIntCell(Value const& value)
 }
 
 // The low 32 bits of the cell as a signed value; 0 without a cell.
-inline std::int32_t low32OfCell(Value const& value)
+inline std::int32_t low32OfCell(Value const& value) noexcept
 {
     if (!value.data) {
         return 0;

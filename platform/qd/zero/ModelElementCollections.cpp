@@ -24,6 +24,15 @@ void ModelElementImpl::_inverseAddThis(ModelElement const& element, meta::Proper
     element->inverseAdd(ModelElement(this), opposite);
 }
 
+void ModelElementImpl::_inverseRemoveThis(ModelElement const& element, meta::Property const& opposite)
+{
+    if (element.isNull()) {
+        return;
+    }
+    CollectionRecorder::record(CollectionEvent::InverseRemoved, nullptr, element.getImpl(), this);
+    element->inverseRemove(ModelElement(this), opposite);
+}
+
 void ModelElementImpl::_setContainedByThis(ModelElement const& element, meta::Property const& property)
 {
     if (element.isNull()) {

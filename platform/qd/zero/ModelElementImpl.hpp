@@ -81,6 +81,13 @@ public:
     // ---- containment --------------------------------------------------------
     ModelElementImpl* getContainer() const noexcept { return m_container; }
     meta::Property const& getContainmentProperty() const noexcept { return m_containmentProperty; }
+    // The property of the container that holds this element; empty when free.
+    meta::Property containmentFeature() const { return m_containmentProperty; }
+    // A counted handle of the container; empty when free. A container never
+    // stands for another element, so there is nothing to resolve.
+    ModelElement container() const { return ModelElement(m_container); }
+    // The same, as stored.
+    ModelElement basicContainer() const { return ModelElement(m_container); }
     // Records the container without telling anyone; a null container detaches.
     void basicSetContainer(ModelElementImpl* container, meta::Property const& property, std::size_t index);
 
@@ -90,6 +97,9 @@ public:
     // Records this element in `element`'s end `opposite` (its inverseAdd); the
     // flag is the framework's and changes nothing here.
     void _inverseAddThis(ModelElement const& element, meta::Property const& opposite, bool flag);
+    // Takes this element out of `element`'s end `opposite` (its inverseRemove);
+    // the container link stays.
+    void _inverseRemoveThis(ModelElement const& element, meta::Property const& opposite);
     // Makes this element `element`'s container under `property`. An element
     // contained elsewhere leaves its old container first, through that
     // container's inverseRemove. Recorded for rollback like any container change.

@@ -1,7 +1,9 @@
-// A class that exists only in a test's schema, generated at configure time:
-// its metamodel, accessors, reflection, builder and undo all work without a
-// line of its code written by hand.
+// Classes that exist only in a test's schema, generated at configure time,
+// with a property of every kind: their metamodel, accessors, reflection,
+// builders, containment and undo all work without a line of their code
+// written by hand.
 
+#include "generated/Dial.hpp"
 #include "generated/Gauge.hpp"
 #include "generated/MetaPackageExtended.hpp"
 
@@ -35,6 +37,7 @@ TEST_F(ExtendedSchemaTest, TheMetamodelHoldsTheClassItsPropertiesAndItsEnumerati
     EXPECT_EQ(meta.m_Gauge_settings->getType(), SimulationSettings::metaClass());
     EXPECT_EQ(meta.m_Gauge_level->getType(), meta.m_LevelEnum);
     EXPECT_EQ(gauge->getPropertyByIndex(4), meta.m_Gauge_level);
+    EXPECT_EQ(meta.m_Gauge_dials->getQualifiedBy(), meta.m_Dial_tag);
     EXPECT_EQ(meta.m_Level_High->getValue(), 2);
 }
 
@@ -71,6 +74,32 @@ TEST_F(ExtendedSchemaTest, AnAbandonedTransactionRestoresEveryProperty)
     EXPECT_EQ(gauge->getLabel(), u"");
     EXPECT_EQ(gauge->getLevel(), extended::Level::Low);
     EXPECT_FALSE(gauge->hasSettings());
+}
+
+TEST_F(ExtendedSchemaTest, TheCollectionKindsComeOutCompleteToo)
+{
+    extended::Gauge::Builder builder(model);
+    builder.addReadings(4);
+    builder.addHistory(settings);
+    auto dial = std::make_unique<extended::Dial::Builder>(model);
+    dial->setTag(u"left");
+    builder.addDials(std::move(dial));
+    extended::Gauge const built = qd::zero::handleCast<extended::Gauge>(builder.create(newId()));
+    EXPECT_EQ(built->getReadings().getValues(), std::vector<int>{4});
+    EXPECT_EQ(built->getHistory().size(), 1u);
+    extended::Dial const left = built->getDials()[u"left"];
+    ASSERT_FALSE(left.isNull());
+
+    extended::Dial::Builder second(model);
+    second.setTag(u"right");
+    extended::Dial const right = built->createIntoDials(extended::Dial::BuilderWrapper{second}, newId());
+    expectMessage("UniquenessConstraint", [&] { right->setTag(u"left"); });
+    right->setTag(u"centre");
+    EXPECT_EQ(built->getDials()[u"centre"], right);
+
+    built->destroy();
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(right);
 }
 
 } // namespace

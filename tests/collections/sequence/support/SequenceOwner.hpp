@@ -8,7 +8,6 @@
 
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
-#include "model/SimulationSettings.hpp"
 #include "model/pattern/ElementHandle.hpp"
 
 #include "qd/zero/Model.hpp"

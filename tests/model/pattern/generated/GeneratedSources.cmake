@@ -5,5 +5,7 @@
 # enumerations' value helpers and the metamodel package.
 set(KOR_TEST_HOLDER_SOURCES
   ${PROJECT_SOURCE_DIR}/tests/model/pattern/generated/Holder.cpp
+  ${PROJECT_SOURCE_DIR}/tests/model/pattern/generated/Box.cpp
+  ${PROJECT_SOURCE_DIR}/tests/model/pattern/generated/Entry.cpp
   ${PROJECT_SOURCE_DIR}/tests/model/pattern/generated/MetaPackageHolders.cpp
 )

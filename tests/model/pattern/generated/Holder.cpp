@@ -5,8 +5,11 @@
 
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
+#include "model/pattern/ContainmentMap.hpp"
+#include "model/pattern/ReferenceList.hpp"
 #include "model/pattern/SingleReference.hpp"
 #include "model/pattern/ValueProperty.hpp"
+#include "tests/model/pattern/generated/Entry.hpp"
 #include "tests/model/pattern/generated/MetaPackageHolders.hpp"
 #include "model/pattern/ChangeStorage.hpp"
 #include "model/pattern/Creation.hpp"
@@ -26,7 +29,11 @@ struct Holder::Impl::Shape {
         &Impl::settings, &Impl::Storage::settings, &Impl::BuilderImpl::settings, &Impl::setSettings>;
     using KindProperty = pattern::SingleReference<vel::BehaviorType, 3, &MetaPackageHolders::m_Holder_kind,
         &Impl::kind, &Impl::Storage::kind, &Impl::BuilderImpl::kind, &Impl::setKind>;
-    using Properties = pattern::PropertyList<FlagProperty, SettingsProperty, KindProperty>;
+    using EntriesProperty = pattern::ContainmentMap<Entry, 4, &MetaPackageHolders::m_Holder_entries,
+        &Impl::entries, &Impl::Storage::entries, &Impl::BuilderImpl::entries, &Entry::Impl::getName>;
+    using HistoryProperty = pattern::ReferenceList<vel::SimulationSettings, 5, &MetaPackageHolders::m_Holder_history,
+        &Impl::history, &Impl::Storage::history, &Impl::BuilderImpl::history>;
+    using Properties = pattern::PropertyList<FlagProperty, SettingsProperty, KindProperty, EntriesProperty, HistoryProperty>;
 };
 
 // ---------------------------------------------------------------- handle
@@ -48,6 +55,16 @@ pattern::ClassValueQuery<bool, Holder> const& Holder::flag()
 pattern::ClassRelationQuery<vel::BehaviorType, Holder> const& Holder::kind()
 {
     return qd::zero::query::classLevel<pattern::ClassRelationQuery<vel::BehaviorType, Holder>, &Package::m_Holder_kind>();
+}
+
+pattern::ClassRelationQuery<Entry, Holder> const& Holder::entries()
+{
+    return qd::zero::query::classLevel<pattern::ClassRelationQuery<Entry, Holder>, &Package::m_Holder_entries>();
+}
+
+pattern::ClassRelationQuery<vel::SimulationSettings, Holder> const& Holder::history()
+{
+    return qd::zero::query::classLevel<pattern::ClassRelationQuery<vel::SimulationSettings, Holder>, &Package::m_Holder_history>();
 }
 
 // ---------------------------------------------------------------- Impl
@@ -79,6 +96,18 @@ vel::BehaviorType Holder::Impl::getKind() const { return pattern::resolveReferen
 bool Holder::Impl::hasKind() const noexcept { return Shape::KindProperty::has(*this); }
 void Holder::Impl::basicSetKind(vel::BehaviorType const& value) { pattern::basicSetReference<Shape::KindProperty>(*this, value); }
 void Holder::Impl::setKind(vel::BehaviorType const& value) { pattern::setReference<Shape::KindProperty>(*this, value); }
+
+qd::zero::ElementMap<std::u16string, Entry> const& Holder::Impl::getEntries() const { return Shape::EntriesProperty::get(*this); }
+qd::zero::ElementMap<std::u16string, Entry>& Holder::Impl::getEntriesMutable() { return Shape::EntriesProperty::get(*this); }
+bool Holder::Impl::hasEntries() const noexcept { return Shape::EntriesProperty::has(*this); }
+Entry Holder::Impl::createIntoEntries(Entry::BuilderWrapper builder, boost::uuids::uuid const& id)
+{
+    return pattern::createInto<Shape::EntriesProperty>(*this, builder.builder, id);
+}
+
+qd::zero::ElementSequence<vel::SimulationSettings> const& Holder::Impl::getHistory() const { return Shape::HistoryProperty::get(*this); }
+qd::zero::ElementSequence<vel::SimulationSettings>& Holder::Impl::getHistoryMutable() { return Shape::HistoryProperty::get(*this); }
+bool Holder::Impl::hasHistory() const noexcept { return Shape::HistoryProperty::has(*this); }
 
 Holder Holder::Impl::This() const { return pattern::handleOf<Holder>(*this); }
 
@@ -184,6 +213,13 @@ bool Holder::Impl::BuilderImpl::getFlag() const { return pattern::recordedValue<
 
 void Holder::Impl::BuilderImpl::setKind(vel::BehaviorType const& value) { pattern::record<Shape::KindProperty>(*this, value); }
 
+void Holder::Impl::BuilderImpl::addEntries(std::unique_ptr<qd::zero::ModelElement::Builder> child)
+{
+    pattern::recordAdded<Shape::EntriesProperty>(*this, std::move(child));
+}
+
+void Holder::Impl::BuilderImpl::addHistory(vel::SimulationSettings const& value) { pattern::recordAdded<Shape::HistoryProperty>(*this, value); }
+
 int Holder::Impl::BuilderImpl::doSetOrAdd(qd::zero::meta::Property const& property, qd::zero::Value const& value)
 {
     return pattern::doSetOrAdd<Shape::Properties>(*this, property, value);
@@ -205,6 +241,8 @@ Holder::Constrainables::Constrainables(qd::zero::query::AbstractQuery& query, qd
     , flag(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_flag>())
     , settings(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_settings>())
     , kind(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_kind>())
+    , entries(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_entries>())
+    , history(qd::zero::query::InstanceAttachment(*this), pattern::metaHandle<&Package::m_Holder_history>())
 {
 }
 

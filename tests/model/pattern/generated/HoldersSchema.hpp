@@ -30,11 +30,24 @@ inline constexpr vel::schema::PropertySpec<M> kHolderProperties[] = {
     {&M::m_Holder_settings, u"settings", 1, ForeignClassRef{&vel::SimulationSettings::metaClass}, ValueFlags::Single, false, true, true, DefaultSpec::notSet(), nullptr, "0a1b2c3d-4e5f-4607-8819-2a3b4c5d6e7f"},
     {&M::m_Holder_flag, u"flag", 2, PrimitiveRef{"Boolean"}, ValueFlags::Single, false, true, true, DefaultSpec::absent(), nullptr, "1b2c3d4e-5f60-4718-892a-3b4c5d6e7f80"},
     {&M::m_Holder_kind, u"kind", 3, ForeignClassRef{&vel::BehaviorType::metaClass}, ValueFlags::Single, false, true, true, DefaultSpec::notSet(), nullptr, "2c3d4e5f-6071-4829-9a3b-4c5d6e7f8091"},
+    {&M::m_Holder_entries, u"entries", 4, &M::m_EntryClass, ValueFlags::Map, true, false, false, DefaultSpec::notSet(), &M::m_Entry_name, "3d4e5f60-7182-493a-8b4c-5d6e7f8091a2"},
+    {&M::m_Holder_history, u"history", 5, ForeignClassRef{&vel::SimulationSettings::metaClass}, ValueFlags::Sequence, false, true, false, DefaultSpec::notSet(), nullptr, "4e5f6071-8293-4a4b-9c5d-6e7f8091a2b3"},
+};
+
+inline constexpr vel::schema::PropertySpec<M> kBoxProperties[] = {
+    {&M::m_Box_contents, u"contents", 1, &M::m_EntryClass, ValueFlags::Map, true, false, false, DefaultSpec::notSet(), &M::m_Entry_name, "60718293-a4b5-4c6d-9e7f-8091a2b3c4d5"},
+};
+
+inline constexpr vel::schema::PropertySpec<M> kEntryProperties[] = {
+    {&M::m_Entry_name, u"name", 1, PrimitiveRef{"String"}, ValueFlags::Single, false, true, true, DefaultSpec::absent(), nullptr, "8293a4b5-c6d7-4e8f-9091-a2b3c4d5e6f7"},
+    {&M::m_Entry_note, u"note", 2, PrimitiveRef{"String"}, ValueFlags::Single, false, true, true, DefaultSpec::absent(), nullptr, "93a4b5c6-d7e8-4f90-81a2-b3c4d5e6f708"},
 };
 
 
 inline constexpr vel::schema::ClassSpec<M> kClasses[] = {
     {&M::m_HolderClass, u"Holder", u"vel.test.Holder", "vel::test::Holder", "vel.test.Holder", "6e1f2a90-3b4c-4d5e-8f60-718293a4b5c6", kHolderProperties},
+    {&M::m_BoxClass, u"Box", u"vel.test.Box", "vel::test::Box", "vel.test.Box", "5f607182-93a4-4b5c-8d6e-7f8091a2b3c4", kBoxProperties},
+    {&M::m_EntryClass, u"Entry", u"vel.test.Entry", "vel::test::Entry", "vel.test.Entry", "718293a4-b5c6-4d7e-8f80-91a2b3c4d5e6", kEntryProperties},
 };
 
 // The package has no enumeration.

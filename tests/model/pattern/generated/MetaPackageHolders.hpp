@@ -37,6 +37,15 @@ public:
     qd::zero::meta::Property m_Holder_settings;
     qd::zero::meta::Property m_Holder_flag;
     qd::zero::meta::Property m_Holder_kind;
+    qd::zero::meta::Property m_Holder_entries;
+    qd::zero::meta::Property m_Holder_history;
+
+    qd::zero::meta::Class m_BoxClass;
+    qd::zero::meta::Property m_Box_contents;
+
+    qd::zero::meta::Class m_EntryClass;
+    qd::zero::meta::Property m_Entry_name;
+    qd::zero::meta::Property m_Entry_note;
 private:
     template <class, class>
     friend class vel::schema::PackageBuilder;

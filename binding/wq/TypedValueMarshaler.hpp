@@ -1,0 +1,51 @@
+#pragma once
+// The typed layers of a value marshaler for an enumeration E: list Values
+// built from host input, and the unmanaged Sequence and Set Values made of
+// them.
+
+#include "qd/zero/wq/ValueMarshaler.hpp"
+#include "values/value/ValueHelpers.hpp"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace qd::zero::wq {
+
+// An unmanaged list or set Value of E's type holding `values`, split by the
+// enumeration's extractor.
+template <class Container>
+Value unmanagedContainerValue(meta::Type const& type, ValueFlags flags, Container values)
+{
+    Value value(type, std::move(values), flags);
+    value.extractor = &Value::typeMapperBasedExtractor<Container>;
+    value.setUnmanaged();
+    value.template checkCompatible<Container>();
+    return value;
+}
+
+// The enumeration values of single Values of E, each checked, inserted in order.
+template <class Container>
+Container valuesOf(std::vector<Value> const& singles)
+{
+    using E = typename Container::value_type;
+    Container values;
+    for (Value const& single : singles) {
+        values.insert(values.end(), single.getValue<E>());
+    }
+    return values;
+}
+
+template <class E>
+class AbstractTypedValueMarshaler : public ValueMarshaler {
+public:
+    Value toUnmanagedSequenceValue(yxArray_tag* array) override
+    {
+        return unmanagedContainerValue(getType(), ValueFlags::Sequence, valuesOf<std::vector<E>>(toValueVector(array)));
+    }
+};
+
+template <class E, class Policy>
+class TypedValueMarshaler : public AbstractTypedValueMarshaler<E> {};
+
+} // namespace qd::zero::wq
