@@ -2,6 +2,7 @@
 
 #include "qd/zero/meta/Type.hpp"
 
+#include <memory>
 #include <vector>
 
 namespace qd::zero::meta {
@@ -13,6 +14,8 @@ public:
     ClassImpl(ModelImpl* model, Uuid const& id, std::u16string name, std::u16string qualifiedName, bool isAbstract);
 
     std::u16string getQualifiedName() const override { return m_qualifiedName; }
+    // The class of metaclasses.
+    Class getMetaClass() const override;
     bool isAbstract() const noexcept { return m_isAbstract; }
 
     void setSuperclass(Class const& superclass);
@@ -23,6 +26,11 @@ public:
 
     // The properties owned by the class, in the order they joined it.
     std::vector<Property> const& getProperties() const noexcept { return m_properties; }
+
+    // An empty builder of a new element of this class in `model`, from the
+    // builder factory registered for the class ("NoBuilderFactory" when it
+    // has none); what the factory throws passes on.
+    std::unique_ptr<ModelElement::Builder> instantiateBuilder(Model const& model) const;
 
 protected:
     void doDestroy(bool recursive, bool keepProxies) override;
