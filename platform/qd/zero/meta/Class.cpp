@@ -1,5 +1,7 @@
 #include "qd/zero/meta/Class.hpp"
 
+#include "qd/zero/Builder.hpp"
+#include "qd/zero/meta/MetaRegistry.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 
@@ -33,6 +35,13 @@ bool ClassImpl::conformsTo(Class const& other) const noexcept
         }
     }
     return false;
+}
+
+std::unique_ptr<ModelElement::Builder> ClassImpl::instantiateBuilder(Model const& model) const
+{
+    Class const self(const_cast<ClassImpl*>(this));
+    MetaRegistry::BuilderFactory const factory = MetaRegistry::getInstance().getBuilderFactory(self);
+    return factory ? factory(model) : nullptr;
 }
 
 void ClassImpl::doDestroy(bool, bool)

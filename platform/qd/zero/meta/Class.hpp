@@ -1,7 +1,9 @@
 #pragma once
 
+#include "qd/zero/ModelElement.hpp"
 #include "qd/zero/meta/Type.hpp"
 
+#include <memory>
 #include <vector>
 
 namespace qd::zero::meta {
@@ -20,6 +22,10 @@ public:
 
     // True for the class itself and for every class it derives from.
     bool conformsTo(Class const& other) const noexcept;
+
+    // An empty builder of this class for `model`, from the builder factory
+    // registered for the class; null when none is registered.
+    std::unique_ptr<ModelElement::Builder> instantiateBuilder(Model const& model) const;
 
     // The properties owned by the class, in the order they joined it.
     std::vector<Property> const& getProperties() const noexcept { return m_properties; }

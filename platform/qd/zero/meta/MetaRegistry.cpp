@@ -1,6 +1,8 @@
 #include "qd/zero/meta/MetaRegistry.hpp"
 
+#include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
+#include "qd/zero/meta/Property.hpp"
 #include "qd/zero/meta/Package.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
@@ -145,6 +147,17 @@ std::vector<Package> MetaRegistry::getRootPackages() const
         }
     }
     return live;
+}
+
+std::unique_ptr<AbstractOwnedCollection> MetaRegistry::createCollection(ModelElement const& owner,
+                                                                       Property const& property) const
+{
+    if (property.isNull()) {
+        throw std::invalid_argument("createCollection needs a property");
+    }
+    // Called without the lock held: a creator may ask the registry again.
+    CollectionCreator const creator = getCollectionCreator(property->getType());
+    return std::unique_ptr<AbstractOwnedCollection>(creator ? creator(owner, property) : nullptr);
 }
 
 } // namespace qd::zero::meta

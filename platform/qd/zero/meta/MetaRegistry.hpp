@@ -51,6 +51,11 @@ public:
     CollectionCreator getCollectionCreator(Type const& type) const;
     BuilderFactory getBuilderFactory(Type const& type) const;
 
+    // The collection that holds `property`'s values in `owner`, built by the
+    // creator registered for the property's type; null when that type has
+    // none. The caller owns it.
+    std::unique_ptr<AbstractOwnedCollection> createCollection(ModelElement const& owner, Property const& property) const;
+
     void registerRootPackage(Package const& package);
     void unregisterRootPackage(std::u16string const& uri);
     // The live root package registered under `uri`; empty when none.
