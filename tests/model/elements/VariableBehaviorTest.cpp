@@ -19,7 +19,10 @@ namespace {
 
 class VariableBehaviorTest : public ModelTest {
 protected:
-    static std::vector<int> valuesOf(qd::zero::PrimitiveSequence<int> const& list) { return list.getValues(); }
+    static std::vector<int> valuesOf(qd::zero::PrimitiveSequence<int> const& list)
+    {
+        return {list.getValues().begin(), list.getValues().end()};
+    }
 
     std::unique_ptr<Variable::Builder> variableBuilder(std::u16string const& name)
     {
