@@ -61,7 +61,11 @@ class PackageEmitter:
         words["RootUri"] = p.root_uri
         foreign = sorted({prop.target_module for c in p.classes for prop in c.properties
                           if prop.target_module and prop.target_class is None})
-        words["ForeignIncludes"] = joined(f'#include "{m}Handle.hpp"' for m in foreign) + ("\n" if foreign else "")
+        # The callbacks are instantiated over the element classes and enumerations here.
+        includes = [f'"{m}Handle.hpp"' for m in foreign] + [f'"{c.module}.hpp"' for c in p.generated]
+        if p.enumerations:
+            includes.append(f'"{p.enumerations_header}"')
+        words["ForeignIncludes"] = joined(f'#include {h}' for h in sorted(includes)) + ("\n" if includes else "")
         tables = []
         for c in p.classes:
             rows = []
@@ -78,11 +82,17 @@ class PackageEmitter:
             rows = [f"    {{&M::{l.member}, {u16(l.name)}, {l.value}, \"{l.id}\"}}," for l in e.literals]
             literal_tables.append(f"inline constexpr vel::schema::LiteralSpec<M> k{e.name}Literals[] = {{\n" + "\n".join(rows) + "\n};\n")
         words["LiteralTables"] = "\n".join(literal_tables)
+        def callbacks(c):
+            if not c.generate:
+                return "nullptr, nullptr"
+            return f"&vel::schema::createCollection<{c.scoped}>, &vel::schema::createBuilder<{c.scoped}>"
         words["ClassRows"] = "\n".join(
-            f"    {{&M::{c.member}, {u16(c.name)}, {u16(c.dotted)}, \"{c.scoped}\", \"{c.dotted}\", \"{c.id}\", k{c.name}Properties}},"
+            f"    {{&M::{c.member}, {u16(c.name)}, {u16(c.dotted)}, \"{c.scoped}\", \"{c.dotted}\", \"{c.id}\", k{c.name}Properties,\n"
+            f"     {callbacks(c)}}},"
             for c in p.classes)
         rows = "\n".join(
-            f"    {{&M::{e.member}, {u16(e.name)}, \"{e.scoped}\", \"{e.dotted}\", \"{e.id}\", k{e.name}Literals}},"
+            f"    {{&M::{e.member}, {u16(e.name)}, \"{e.scoped}\", \"{e.dotted}\", \"{e.id}\", k{e.name}Literals,\n"
+            f"     &vel::schema::createEnumCollection<{e.scoped}>}},"
             for e in p.enumerations)
         words["EnumTable"] = (f"inline constexpr vel::schema::EnumSpec<M> kEnums[] = {{\n{rows}\n}};" if rows else
                               "// The package has no enumeration.\ninline constexpr std::span<vel::schema::EnumSpec<M> const> kEnums{};")

@@ -170,7 +170,7 @@ public:
                 }
                 property->setIsQualificationUnique(true);
             }
-            registerClassType(*registry, type, cls.scopedName, cls.dottedName);
+            registerClassType(*registry, type, cls.createCollection, cls.createBuilder, cls.scopedName, cls.dottedName);
         }
 
         for (EnumSpec<M> const& enumeration : Tables::kEnums) {
@@ -180,7 +180,8 @@ public:
             for (LiteralSpec<M> const& literal : enumeration.literals) {
                 (self.*literal.handle)->setParentEnum(type);
             }
-            registerEnumType(*registry, *serializers, type, enumeration.scopedName, enumeration.dottedName);
+            registerEnumType(*registry, *serializers, type, enumeration.createCollection, enumeration.scopedName,
+                             enumeration.dottedName);
         }
     }
 };

@@ -6,6 +6,7 @@
 
 #include "qd/zero/ValueFlags.hpp"
 #include "qd/zero/meta/Handles.hpp"
+#include "qd/zero/meta/MetaRegistry.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,10 @@ struct ClassSpec {
     char const* dottedName;
     char const* id;
     std::span<PropertySpec<M> const> properties;
+    // What the framework builds this class's collections and builders through;
+    // null for a class that has no element code.
+    qd::zero::meta::MetaRegistry::CollectionCreator createCollection;
+    qd::zero::meta::MetaRegistry::BuilderFactory createBuilder;
 };
 
 template <class M>
@@ -82,6 +87,8 @@ struct EnumSpec {
     char const* dottedName;
     char const* id;
     std::span<LiteralSpec<M> const> literals;
+    // What the framework builds the collections of this enumeration's values through.
+    qd::zero::meta::MetaRegistry::CollectionCreator createCollection;
 };
 
 } // namespace vel::schema

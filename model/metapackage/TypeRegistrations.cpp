@@ -5,22 +5,24 @@
 
 namespace vel::schema {
 
-// The collection creators, builder factories and serializers join these calls
-// once the element classes and serializers exist; until then the types are
-// registered by name only.
+// Each call takes its own counted copy of the type, released when it returns.
 
 void registerClassType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::Class const& type,
-                       std::string const& scopedName, std::string const& dottedName)
+                       qd::zero::meta::MetaRegistry::CollectionCreator createCollection,
+                       qd::zero::meta::MetaRegistry::BuilderFactory createBuilder, std::string const& scopedName,
+                       std::string const& dottedName)
 {
-    registry.registerType(type, nullptr, nullptr);
-    registry.registerTypeNames(type, scopedName, dottedName, "");
+    registry.registerType(qd::zero::meta::Type(type), createCollection, createBuilder);
+    registry.registerTypeNames(qd::zero::meta::Type(type), scopedName, dottedName, "");
 }
 
+// An enumeration has no builder: no element is made of it.
 void registerEnumType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::PropertySerializerRegistry&,
-                      qd::zero::meta::Enum const& type, std::string const& scopedName, std::string const& dottedName)
+                      qd::zero::meta::Enum const& type, qd::zero::meta::MetaRegistry::CollectionCreator createCollection,
+                      std::string const& scopedName, std::string const& dottedName)
 {
-    registry.registerType(type, nullptr, nullptr);
-    registry.registerTypeNames(type, scopedName, dottedName, "");
+    registry.registerType(qd::zero::meta::Type(type), createCollection, nullptr);
+    registry.registerTypeNames(qd::zero::meta::Type(type), scopedName, dottedName, "");
 }
 
 } // namespace vel::schema

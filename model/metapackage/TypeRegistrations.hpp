@@ -3,6 +3,7 @@
 // knowing them: per type the registration calls made while the schema is woven.
 
 #include "qd/zero/meta/Handles.hpp"
+#include "qd/zero/meta/MetaRegistry.hpp"
 
 #include <string>
 
@@ -16,10 +17,13 @@ namespace vel::schema {
 // Registers a class of the package under its scoped, dotted and empty names,
 // with the callbacks the framework builds its collections and builders through.
 void registerClassType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::Class const& type,
-                       std::string const& scopedName, std::string const& dottedName);
+                       qd::zero::meta::MetaRegistry::CollectionCreator createCollection,
+                       qd::zero::meta::MetaRegistry::BuilderFactory createBuilder, std::string const& scopedName,
+                       std::string const& dottedName);
 
 // Registers an enumeration of the package likewise, with its text serializers.
 void registerEnumType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::PropertySerializerRegistry& serializers,
-                      qd::zero::meta::Enum const& type, std::string const& scopedName, std::string const& dottedName);
+                      qd::zero::meta::Enum const& type, qd::zero::meta::MetaRegistry::CollectionCreator createCollection,
+                      std::string const& scopedName, std::string const& dottedName);
 
 } // namespace vel::schema

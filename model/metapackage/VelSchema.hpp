@@ -8,6 +8,15 @@
 
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 #include "model/metapackage/SchemaTables.hpp"
+#include "model/metapackage/TypeCallbacks.hpp"
+#include "model/Actor.hpp"
+#include "model/ActorGenerator.hpp"
+#include "model/Behavior.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/Enumerations.hpp"
+#include "model/ScenarioDescriptor.hpp"
+#include "model/SimulationSettings.hpp"
+#include "model/Variable.hpp"
 
 #include <cstdint>
 #include <span>
@@ -101,20 +110,31 @@ inline constexpr vel::schema::LiteralSpec<M> kSimulationModeLiterals[] = {
 };
 
 inline constexpr vel::schema::ClassSpec<M> kClasses[] = {
-    {&M::m_ActorClass, u"Actor", u"vel.Actor", "vel::Actor", "vel.Actor", "45946828-c462-3791-8233-4ac759e5ff62", kActorProperties},
-    {&M::m_ActorGeneratorClass, u"ActorGenerator", u"vel.ActorGenerator", "vel::ActorGenerator", "vel.ActorGenerator", "36839df3-9e80-37b2-b7f4-ba9ab55b8482", kActorGeneratorProperties},
-    {&M::m_BehaviorClass, u"Behavior", u"vel.Behavior", "vel::Behavior", "vel.Behavior", "cbee0be3-0599-3ff4-9bc5-9f1dd52baf4e", kBehaviorProperties},
-    {&M::m_BehaviorTypeClass, u"BehaviorType", u"vel.BehaviorType", "vel::BehaviorType", "vel.BehaviorType", "a422e535-9c28-3f30-baef-259f697be816", kBehaviorTypeProperties},
-    {&M::m_ScenarioDescriptorClass, u"ScenarioDescriptor", u"vel.ScenarioDescriptor", "vel::ScenarioDescriptor", "vel.ScenarioDescriptor", "7d023257-9a0f-319e-b6a5-c54233a115ca", kScenarioDescriptorProperties},
-    {&M::m_SimulationSettingsClass, u"SimulationSettings", u"vel.SimulationSettings", "vel::SimulationSettings", "vel.SimulationSettings", "6a99a5fb-7ef8-3bf1-83bc-990a8ffb7813", kSimulationSettingsProperties},
-    {&M::m_VariableClass, u"Variable", u"vel.Variable", "vel::Variable", "vel.Variable", "c493bba1-76bb-36a1-855a-6b36b65292bb", kVariableProperties},
+    {&M::m_ActorClass, u"Actor", u"vel.Actor", "vel::Actor", "vel.Actor", "45946828-c462-3791-8233-4ac759e5ff62", kActorProperties,
+     &vel::schema::createCollection<vel::Actor>, &vel::schema::createBuilder<vel::Actor>},
+    {&M::m_ActorGeneratorClass, u"ActorGenerator", u"vel.ActorGenerator", "vel::ActorGenerator", "vel.ActorGenerator", "36839df3-9e80-37b2-b7f4-ba9ab55b8482", kActorGeneratorProperties,
+     &vel::schema::createCollection<vel::ActorGenerator>, &vel::schema::createBuilder<vel::ActorGenerator>},
+    {&M::m_BehaviorClass, u"Behavior", u"vel.Behavior", "vel::Behavior", "vel.Behavior", "cbee0be3-0599-3ff4-9bc5-9f1dd52baf4e", kBehaviorProperties,
+     &vel::schema::createCollection<vel::Behavior>, &vel::schema::createBuilder<vel::Behavior>},
+    {&M::m_BehaviorTypeClass, u"BehaviorType", u"vel.BehaviorType", "vel::BehaviorType", "vel.BehaviorType", "a422e535-9c28-3f30-baef-259f697be816", kBehaviorTypeProperties,
+     &vel::schema::createCollection<vel::BehaviorType>, &vel::schema::createBuilder<vel::BehaviorType>},
+    {&M::m_ScenarioDescriptorClass, u"ScenarioDescriptor", u"vel.ScenarioDescriptor", "vel::ScenarioDescriptor", "vel.ScenarioDescriptor", "7d023257-9a0f-319e-b6a5-c54233a115ca", kScenarioDescriptorProperties,
+     &vel::schema::createCollection<vel::ScenarioDescriptor>, &vel::schema::createBuilder<vel::ScenarioDescriptor>},
+    {&M::m_SimulationSettingsClass, u"SimulationSettings", u"vel.SimulationSettings", "vel::SimulationSettings", "vel.SimulationSettings", "6a99a5fb-7ef8-3bf1-83bc-990a8ffb7813", kSimulationSettingsProperties,
+     &vel::schema::createCollection<vel::SimulationSettings>, &vel::schema::createBuilder<vel::SimulationSettings>},
+    {&M::m_VariableClass, u"Variable", u"vel.Variable", "vel::Variable", "vel.Variable", "c493bba1-76bb-36a1-855a-6b36b65292bb", kVariableProperties,
+     &vel::schema::createCollection<vel::Variable>, &vel::schema::createBuilder<vel::Variable>},
 };
 
 inline constexpr vel::schema::EnumSpec<M> kEnums[] = {
-    {&M::m_ActorGeneratorTypeEnum, u"ActorGeneratorType", "vel::ActorGeneratorType", "vel.ActorGeneratorType", "56b9df2c-d31d-30f8-8a27-b6db6b0040e8", kActorGeneratorTypeLiterals},
-    {&M::m_BehaviorModelTypeEnum, u"BehaviorModelType", "vel::BehaviorModelType", "vel.BehaviorModelType", "aaf9e032-013c-3633-801f-34c743d8e0d3", kBehaviorModelTypeLiterals},
-    {&M::m_CoSimulationOptionEnum, u"CoSimulationOption", "vel::CoSimulationOption", "vel.CoSimulationOption", "a1fa1808-c2b9-3091-8a6d-e8c70cc004ce", kCoSimulationOptionLiterals},
-    {&M::m_SimulationModeEnum, u"SimulationMode", "vel::SimulationMode", "vel.SimulationMode", "3ca36a1e-a2ce-3b70-8a64-e19abad40f4d", kSimulationModeLiterals},
+    {&M::m_ActorGeneratorTypeEnum, u"ActorGeneratorType", "vel::ActorGeneratorType", "vel.ActorGeneratorType", "56b9df2c-d31d-30f8-8a27-b6db6b0040e8", kActorGeneratorTypeLiterals,
+     &vel::schema::createEnumCollection<vel::ActorGeneratorType>},
+    {&M::m_BehaviorModelTypeEnum, u"BehaviorModelType", "vel::BehaviorModelType", "vel.BehaviorModelType", "aaf9e032-013c-3633-801f-34c743d8e0d3", kBehaviorModelTypeLiterals,
+     &vel::schema::createEnumCollection<vel::BehaviorModelType>},
+    {&M::m_CoSimulationOptionEnum, u"CoSimulationOption", "vel::CoSimulationOption", "vel.CoSimulationOption", "a1fa1808-c2b9-3091-8a6d-e8c70cc004ce", kCoSimulationOptionLiterals,
+     &vel::schema::createEnumCollection<vel::CoSimulationOption>},
+    {&M::m_SimulationModeEnum, u"SimulationMode", "vel::SimulationMode", "vel.SimulationMode", "3ca36a1e-a2ce-3b70-8a64-e19abad40f4d", kSimulationModeLiterals,
+     &vel::schema::createEnumCollection<vel::SimulationMode>},
 };
 
 // The tables as one type, for the package builder.

@@ -1,6 +1,7 @@
 #include "qd/zero/meta/Class.hpp"
 
 #include "kq/i18n/UnicodeConversion.hpp"
+#include "qd/zero/Builder.hpp"
 #include "qd/zero/meta/MetaRegistry.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"

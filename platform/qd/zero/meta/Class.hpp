@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qd/zero/ModelElement.hpp"
 #include "qd/zero/meta/Type.hpp"
 
 #include <memory>
@@ -28,8 +29,8 @@ public:
     std::vector<Property> const& getProperties() const noexcept { return m_properties; }
 
     // An empty builder of a new element of this class in `model`, from the
-    // builder factory registered for the class ("NoBuilderFactory" when it
-    // has none); what the factory throws passes on.
+    // builder factory registered for the class (std::logic_error when it has
+    // none); what the factory throws passes on.
     std::unique_ptr<ModelElement::Builder> instantiateBuilder(Model const& model) const;
 
 protected:

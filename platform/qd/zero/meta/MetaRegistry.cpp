@@ -1,7 +1,7 @@
 #include "qd/zero/meta/MetaRegistry.hpp"
 
-#include "qd/zero/meta/Class.hpp"
 #include "qd/zero/collections/AbstractOwnedCollection.hpp"
+#include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Package.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
@@ -111,16 +111,6 @@ MetaRegistry::BuilderFactory MetaRegistry::getBuilderFactory(Type const& type) c
     return found == m_factories.end() ? nullptr : found->second.builderFactory;
 }
 
-std::unique_ptr<AbstractOwnedCollection> MetaRegistry::createCollection(ModelElement const& owner,
-                                                                      Property const& property) const
-{
-    if (property.isNull()) {
-        throw std::invalid_argument("createCollection needs a property");
-    }
-    CollectionCreator const creator = getCollectionCreator(property->getType());
-    return std::unique_ptr<AbstractOwnedCollection>(creator == nullptr ? nullptr : creator(owner, property));
-}
-
 void MetaRegistry::registerRootPackage(Package const& package)
 {
     static testing::FailurePoint const failure("MetaRegistry::registerRootPackage");
@@ -168,6 +158,17 @@ std::vector<Package> MetaRegistry::getRootPackages() const
         }
     }
     return live;
+}
+
+std::unique_ptr<AbstractOwnedCollection> MetaRegistry::createCollection(ModelElement const& owner,
+                                                                       Property const& property) const
+{
+    if (property.isNull()) {
+        throw std::invalid_argument("createCollection needs a property");
+    }
+    // Called without the lock held: a creator may ask the registry again.
+    CollectionCreator const creator = getCollectionCreator(property->getType());
+    return std::unique_ptr<AbstractOwnedCollection>(creator ? creator(owner, property) : nullptr);
 }
 
 } // namespace qd::zero::meta

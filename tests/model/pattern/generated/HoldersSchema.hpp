@@ -8,8 +8,12 @@
 
 #include "tests/model/pattern/generated/MetaPackageHolders.hpp"
 #include "model/metapackage/SchemaTables.hpp"
+#include "model/metapackage/TypeCallbacks.hpp"
 #include "model/BehaviorTypeHandle.hpp"
 #include "model/SimulationSettingsHandle.hpp"
+#include "tests/model/pattern/generated/Box.hpp"
+#include "tests/model/pattern/generated/Entry.hpp"
+#include "tests/model/pattern/generated/Holder.hpp"
 
 #include <cstdint>
 #include <span>
@@ -45,9 +49,12 @@ inline constexpr vel::schema::PropertySpec<M> kEntryProperties[] = {
 
 
 inline constexpr vel::schema::ClassSpec<M> kClasses[] = {
-    {&M::m_HolderClass, u"Holder", u"vel.test.Holder", "vel::test::Holder", "vel.test.Holder", "6e1f2a90-3b4c-4d5e-8f60-718293a4b5c6", kHolderProperties},
-    {&M::m_BoxClass, u"Box", u"vel.test.Box", "vel::test::Box", "vel.test.Box", "5f607182-93a4-4b5c-8d6e-7f8091a2b3c4", kBoxProperties},
-    {&M::m_EntryClass, u"Entry", u"vel.test.Entry", "vel::test::Entry", "vel.test.Entry", "718293a4-b5c6-4d7e-8f80-91a2b3c4d5e6", kEntryProperties},
+    {&M::m_HolderClass, u"Holder", u"vel.test.Holder", "vel::test::Holder", "vel.test.Holder", "6e1f2a90-3b4c-4d5e-8f60-718293a4b5c6", kHolderProperties,
+     &vel::schema::createCollection<vel::test::Holder>, &vel::schema::createBuilder<vel::test::Holder>},
+    {&M::m_BoxClass, u"Box", u"vel.test.Box", "vel::test::Box", "vel.test.Box", "5f607182-93a4-4b5c-8d6e-7f8091a2b3c4", kBoxProperties,
+     &vel::schema::createCollection<vel::test::Box>, &vel::schema::createBuilder<vel::test::Box>},
+    {&M::m_EntryClass, u"Entry", u"vel.test.Entry", "vel::test::Entry", "vel.test.Entry", "718293a4-b5c6-4d7e-8f80-91a2b3c4d5e6", kEntryProperties,
+     &vel::schema::createCollection<vel::test::Entry>, &vel::schema::createBuilder<vel::test::Entry>},
 };
 
 // The package has no enumeration.
