@@ -4,6 +4,7 @@
 
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
+#include "values/value/CellBits.hpp"
 #include "values/value/ElementHandleType.hpp"
 #include "values/value/EnumTypeNames.hpp"
 #include "values/value/TypeChecks.hpp"
@@ -39,8 +40,17 @@ inline bool isUnmanaged(Value const& value, ValueFlags shape) noexcept
     return value.flags == shape && value.isManaged == 0;
 }
 
-// An enumeration value lives in an 8-byte cell; its literal value is the low
-// 32 bits. E is the enumeration, or int to read the bare value.
+// An enumeration value lives in an 8-byte cell, an Integer in a 4-byte one;
+// the literal value is the low 32 bits, read by the cell's real size
+// (CellBits.hpp). E is the enumeration, or int to read the bare value.
+template <class E>
+    requires std::is_enum_v<E> || std::is_same_v<E, int>
+E literalFromCell(Value const& value) noexcept
+{
+    return static_cast<E>(low32OfCell(value));
+}
+
+// The literal value in a cell known to be the 8-byte enumeration cell.
 template <class E>
     requires std::is_enum_v<E> || std::is_same_v<E, int>
 E literalFromCell(void const* cell) noexcept
@@ -69,7 +79,7 @@ struct CompatibilityRule<E> {
     {
         return isSingle(value) && isRegisteredEnumType<E>(value.type);
     }
-    static E read(Value const& value) noexcept { return value.data ? literalFromCell<E>(value.data) : E(); }
+    static E read(Value const& value) noexcept { return literalFromCell<E>(value); }
 };
 
 template <RegisteredEnum E>
@@ -80,7 +90,7 @@ struct CompatibilityRule<boost::optional<E>> {
     }
     static boost::optional<E> read(Value const& value) noexcept
     {
-        return value.data ? boost::optional<E>(literalFromCell<E>(value.data)) : boost::none;
+        return value.data ? boost::optional<E>(literalFromCell<E>(value)) : boost::none;
     }
 };
 
@@ -125,13 +135,7 @@ struct CompatibilityRule<int> {
     {
         return isSingle(value) && (isSameType(value.type, meta::StandardTypes::integer()) || isEnumType(value.type));
     }
-    static int read(Value const& value) noexcept
-    {
-        if (!value.data) {
-            return 0;
-        }
-        return isEnumType(value.type) ? literalFromCell<int>(value.data) : *static_cast<int const*>(value.data);
-    }
+    static int read(Value const& value) noexcept { return literalFromCell<int>(value); }
 };
 
 // An element of H's class or a subclass; an Empty Value stands for no element.
