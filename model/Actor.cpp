@@ -263,6 +263,8 @@ qd::zero::Value Actor::Impl::Storage::getOldValue(qd::zero::meta::Property const
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool Actor::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 Actor::Impl::BuilderImpl::~BuilderImpl() = default;

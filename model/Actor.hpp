@@ -173,6 +173,7 @@ public:
 
     void revertUnchanged(qd::zero::ModelElementImpl& element) override;
     qd::zero::Value getOldValue(qd::zero::meta::Property const& property, qd::zero::ModelElementImpl::ReflectionPrivateTag const& tag) const override;
+    bool clearForReuse() noexcept override;
 
 private:
     friend struct Impl::Shape;

@@ -177,6 +177,8 @@ qd::zero::Value ActorGenerator::Impl::Storage::getOldValue(qd::zero::meta::Prope
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool ActorGenerator::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 ActorGenerator::Impl::BuilderImpl::~BuilderImpl() = default;

@@ -167,6 +167,8 @@ qd::zero::Value Behavior::Impl::Storage::getOldValue(qd::zero::meta::Property co
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool Behavior::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 Behavior::Impl::BuilderImpl::~BuilderImpl() = default;

@@ -182,6 +182,8 @@ qd::zero::Value BehaviorType::Impl::Storage::getOldValue(qd::zero::meta::Propert
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool BehaviorType::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 BehaviorType::Impl::BuilderImpl::~BuilderImpl() = default;

@@ -163,6 +163,8 @@ qd::zero::Value ScenarioDescriptor::Impl::Storage::getOldValue(qd::zero::meta::P
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool ScenarioDescriptor::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 ScenarioDescriptor::Impl::BuilderImpl::~BuilderImpl() = default;

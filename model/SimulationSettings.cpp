@@ -155,6 +155,8 @@ qd::zero::Value SimulationSettings::Impl::Storage::getOldValue(qd::zero::meta::P
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool SimulationSettings::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 SimulationSettings::Impl::BuilderImpl::~BuilderImpl() = default;

@@ -181,6 +181,8 @@ qd::zero::Value Variable::Impl::Storage::getOldValue(qd::zero::meta::Property co
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool Variable::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 Variable::Impl::BuilderImpl::~BuilderImpl() = default;

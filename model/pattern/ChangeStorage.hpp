@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 namespace vel::pattern {
 
@@ -74,6 +75,23 @@ void revertUnchanged(StorageT& storage, ImplT& impl)
         }
     });
     storage.FrameworkStorage::revertUnchanged(impl);
+}
+
+// Releases every own old value and the framework's part, so that the model
+// can keep the record for another element of the class. A record of a class
+// derived from StorageT may hold more than this knows of: it is not cleared.
+template <class List, class StorageT>
+bool clearForReuse(StorageT& storage) noexcept
+{
+    if (typeid(storage) != typeid(StorageT)) {
+        return false;
+    }
+    List::forEach([&](auto p) {
+        using P = typename decltype(p)::type;
+        storage.*P::storageField = {};
+    });
+    storage.clearFrameworkRecord();
+    return true;
 }
 
 // The snapshot of a marked own property; the framework answers for the rest.

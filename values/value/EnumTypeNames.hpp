@@ -1,7 +1,8 @@
 #pragma once
 // The dotted names under which the meta registry knows the enumerations of a
 // package; each package's enumerations header specialises it. checkCompatible
-// looks an enumeration's type up by this name on every call.
+// resolves an enumeration's type by this name once per thread, and again only
+// after a name was registered anew (isRegisteredEnumType).
 
 #include <concepts>
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "qd/zero/ModelElementImpl.hpp"
 
+#include <typeinfo>
+
 namespace qd::zero {
 
 ModelElementImpl::Storage::Storage(Uuid const& id, Model const& model, meta::Class const& metaClass,
@@ -25,6 +27,23 @@ void ModelElementImpl::Storage::revertUnchanged(ModelElementImpl& element)
         oldContainer.reset();
         oldContainmentProperty = meta::Property();
     }
+}
+
+bool ModelElementImpl::Storage::clearForReuse() noexcept
+{
+    if (typeid(*this) != typeid(Storage)) {
+        return false;
+    }
+    clearFrameworkRecord();
+    return true;
+}
+
+void ModelElementImpl::Storage::clearFrameworkRecord() noexcept
+{
+    bits.reset();
+    containerRecorded = false;
+    oldContainer.reset();
+    oldContainmentProperty = meta::Property();
 }
 
 Value ModelElementImpl::Storage::getOldValue(meta::Property const&, ReflectionPrivateTag const&) const

@@ -6,7 +6,7 @@ ElementImpl::InvalidationHook ElementImpl::m_callback = nullptr;
 
 void ElementImpl::removeRef() const noexcept
 {
-    if (sharedForever) {
+    if (sharedForever.load(std::memory_order_acquire)) {
         return;
     }
     if (refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {

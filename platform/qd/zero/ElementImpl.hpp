@@ -22,7 +22,7 @@ public:
 
     void addRef() const noexcept
     {
-        if (!sharedForever) {
+        if (!sharedForever.load(std::memory_order_acquire)) {
             refCount.fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -33,7 +33,11 @@ public:
     // No longer counted: for objects that live as long as the process and
     // are handled on every thread (the registered metamodel), whose count
     // would otherwise be one memory line that every thread writes.
-    void shareForever() noexcept { sharedForever = true; }
+    // Release pairs with the readers' acquire: a thread that sees the flag also
+    // sees the count as it stood when counting stopped. Once a thread has seen
+    // it set it never sees it clear again, so no reference taken uncounted is
+    // ever released counted.
+    void shareForever() noexcept { sharedForever.store(true, std::memory_order_release); }
 
     // Called by element classes for each collection they own while they are
     // invalidated, so that a host layer can drop what it keeps for them; null
@@ -49,8 +53,9 @@ public:
     // in its model until the model forgets it.
     bool alive = true;
     Uuid uuid;
-    // Set once, before the object is shared between threads (shareForever).
-    bool sharedForever = false;
+    // Set once and never cleared (shareForever); read by addRef and removeRef
+    // on any thread, possibly while another thread sets it.
+    std::atomic<bool> sharedForever{false};
 
 protected:
     explicit ElementImpl(Uuid const& id) noexcept : uuid(id) {}

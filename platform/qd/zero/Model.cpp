@@ -1,6 +1,7 @@
 #include "qd/zero/Model.hpp"
 
 #include "qd/zero/ModelElementImpl.hpp"
+#include "qd/zero/SpareRecords.hpp"
 #include "qd/zero/TransactionLevel.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 

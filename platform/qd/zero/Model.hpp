@@ -29,6 +29,7 @@ struct ChangeReport;
 namespace detail {
 struct TransactionLevel;
 struct ChangeRecord;
+class SpareRecords;
 }
 
 void countedAddRef(ModelImpl const* impl) noexcept;
@@ -250,12 +251,18 @@ private:
     // Raw: the index counts a live element and a destroyed one that an open
     // level could bring back (ModelElementImpl::m_countedByIndex); any other
     // destroyed element takes itself out when it is freed.
-    std::unordered_map<Uuid, boost::container::small_vector<ModelElementImpl*, 1>, boost::hash<Uuid>> m_index;
+    std::unordered_map<Uuid, boost::container::small_vector<ModelElementImpl*, 1>, UuidHash> m_index;
     // The open levels are the first `m_depth`; the others are kept for reuse.
     std::vector<std::unique_ptr<detail::TransactionLevel>> m_levels;
     std::size_t m_depth = 0;
     // The change records of all open levels, in the order they were taken (TransactionLevel.hpp).
     std::vector<detail::ChangeRecord> m_records;
+    // Records of ended levels, kept for reuse; made with the first one kept.
+    std::unique_ptr<detail::SpareRecords> m_spareRecords;
+    // Room for the elements made in the committing transaction, kept between commits.
+    std::vector<ModelElementImpl const*> m_madeInCommit;
+    // Ends a record's storage: kept for reuse when it can be, freed otherwise.
+    void retireRecord(detail::ChangeRecord& record) noexcept;
     std::uint64_t m_levelsOpened = 0;
     int m_rollbacks = 0;
     CommitObserver m_commitObserver;

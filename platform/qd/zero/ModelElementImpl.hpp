@@ -210,6 +210,14 @@ public:
     // Whether anything is still recorded as changed.
     bool hasChanges() const noexcept { return bits.any() || containerRecorded; }
 
+    // Lets go of every old value so that the model can keep the record for
+    // another element of the same class, with the bit set's room kept; false
+    // (nothing cleared) when the class cannot answer for all its fields, as
+    // this base cannot for a derived one's. Classes that can override it.
+    virtual bool clearForReuse() noexcept;
+    // The framework's part of clearForReuse: no bit set, no old container.
+    void clearFrameworkRecord() noexcept;
+
     Uuid id;
     Model model;
     meta::Class metaClass;

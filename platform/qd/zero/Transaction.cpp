@@ -4,11 +4,13 @@
 #include "qd/zero/ChangeReport.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
+#include "qd/zero/SpareRecords.hpp"
 #include "qd/zero/TransactionLevel.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 
+#include <algorithm>
 #include <stdexcept>
-#include <unordered_set>
+#include <typeinfo>
 
 namespace qd::zero {
 
@@ -113,11 +115,21 @@ std::size_t ModelImpl::innermostRecordOf(ModelElementImpl& element)
     if (newest != ModelElementImpl::NO_RECORD && newest >= innermost().firstRecord) {
         return newest;
     }
-    std::unique_ptr<ModelElementImpl::Storage> storage(element.createStorage());
-    if (!storage) {
-        throw std::logic_error("createStorage returned no change record");
+    std::type_info const& elementType = typeid(element);
+    std::unique_ptr<ModelElementImpl::Storage> storage;
+    if (m_spareRecords) {
+        storage = m_spareRecords->take(elementType);
     }
-    m_records.push_back(detail::ChangeRecord{&element, std::move(storage), newest});
+    if (storage) {
+        storage->id = element.identifier();
+        storage->model = Model(this);
+    } else {
+        storage.reset(element.createStorage());
+        if (!storage) {
+            throw std::logic_error("createStorage returned no change record");
+        }
+    }
+    m_records.push_back(detail::ChangeRecord{&element, std::move(storage), newest, &elementType});
     element.m_newestRecord = m_records.size() - 1;
     return element.m_newestRecord;
 }
@@ -134,9 +146,29 @@ void ModelImpl::dropRecordsFrom(std::size_t first) noexcept
         }
     }
     for (std::size_t at = first; at < m_records.size(); ++at) {
-        m_records[at].storage.reset();
+        retireRecord(m_records[at]);
     }
     m_records.resize(first);
+}
+
+void ModelImpl::retireRecord(detail::ChangeRecord& record) noexcept
+{
+    if (!record.storage) {
+        return;
+    }
+    if (!record.elementType) {
+        record.storage.reset();
+        return;
+    }
+    if (!m_spareRecords) {
+        try {
+            m_spareRecords = std::make_unique<detail::SpareRecords>();
+        } catch (...) {
+            record.storage.reset();
+            return;
+        }
+    }
+    m_spareRecords->give(*record.elementType, std::move(record.storage));
 }
 
 void ModelImpl::endLevel(std::size_t depth, bool commit)
@@ -176,7 +208,7 @@ void ModelImpl::foldInnermost()
             record.element = nullptr;
             // Safe here: whatever its release frees takes out only records
             // still linked, and none of them is moved.
-            record.storage.reset();
+            retireRecord(record);
         }
     }
     // Dropped records at the end leave no gap; nothing links to them.
@@ -189,14 +221,20 @@ void ModelImpl::foldInnermost()
 void ModelImpl::commitOutermost(detail::TransactionLevel& level)
 {
     // Elements made in the transaction have no earlier state to compare with.
-    std::unordered_set<ModelElementImpl const*> made;
-    if (!m_records.empty()) {
+    // Sorted, in room kept from earlier commits: most transactions make
+    // nothing, and those that do look each changed element up once.
+    std::vector<ModelElementImpl const*>& made = m_madeInCommit;
+    made.clear();
+    if (!m_records.empty() && !level.created.empty()) {
         made.reserve(level.created.size());
         for (auto const& birth : level.created) {
-            made.insert(birth.element.getImpl());
+            made.push_back(birth.element.getImpl());
         }
+        std::sort(made.begin(), made.end());
     }
-    auto const madeHere = [&](ModelElementImpl const* element) { return !made.empty() && made.count(element); };
+    auto const madeHere = [&](ModelElementImpl const* element) {
+        return !made.empty() && std::binary_search(made.begin(), made.end(), element);
+    };
     for (auto& record : m_records) {
         if (record.element && !madeHere(record.element)) {
             record.storage->revertUnchanged(*record.element);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace qd::zero::detail {
@@ -30,6 +31,8 @@ struct ChangeRecord {
     ModelElementImpl* element = nullptr;
     std::unique_ptr<ModelElementImpl::Storage> storage;
     std::size_t older = NONE; // the element's record in an enclosing level
+    // The element's class, under which the record is kept for reuse (SpareRecords).
+    std::type_info const* elementType = nullptr;
 };
 
 struct TransactionLevel {

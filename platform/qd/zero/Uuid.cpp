@@ -2,6 +2,9 @@
 
 #include <boost/uuid/string_generator.hpp>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -11,18 +14,34 @@ namespace qd::zero {
 
 namespace {
 
-// A 64-bit generator per thread, seeded once from the system's entropy: one
-// system call per thread instead of one per identifier, and no lock. Seeds
-// of 256 bits make two threads (or processes) drawing the same sequence as
-// unlikely as two random identifiers colliding.
+// Bumped in the child of every fork: the child inherits its parent's
+// generator state, and drawing on from it would make both processes produce
+// the same identifiers.
+std::atomic<unsigned> forkGeneration{0};
+
+void onForkChild() noexcept { forkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+[[maybe_unused]] int const forkHandlerInstalled = pthread_atfork(nullptr, nullptr, &onForkChild);
+
+// A 64-bit generator per thread, seeded from the system's entropy once per
+// thread and process: one system call per thread instead of one per
+// identifier, and no lock. Seeds of 256 bits make two threads (or processes)
+// drawing the same sequence as unlikely as two random identifiers colliding.
 std::mt19937_64& threadGenerator()
 {
-    thread_local std::mt19937_64 generator = [] {
+    struct Seeded {
+        std::mt19937_64 engine;
+        unsigned generation = ~0u;
+    };
+    thread_local Seeded generator;
+    unsigned const current = forkGeneration.load(std::memory_order_relaxed);
+    if (generator.generation != current) {
         std::random_device entropy;
         std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
-        return std::mt19937_64(seed);
-    }();
-    return generator;
+        generator.engine.seed(seed);
+        generator.generation = current;
+    }
+    return generator.engine;
 }
 
 } // namespace

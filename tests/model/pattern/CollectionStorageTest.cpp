@@ -124,6 +124,43 @@ TEST_F(CollectionStorageTest, TheOldValueOfAChangedListHoldsItsFormerEntries)
     EXPECT_EQ(list.elements, (std::vector<SimulationSettings>{first, second}));
 }
 
+// A model keeps the records of ended levels for the next element of the same
+// class: one that kept a bit or an old value of its former element would
+// report a change that never happened, or undo it onto the wrong element.
+TEST_F(CollectionStorageTest, ARecordOfAnEndedTransactionCarriesNothingToTheNextElement)
+{
+    addEntry(u"kept");
+    HolderState const before = stateOf();
+    Holder const other = Holder::create(model, newId());
+    for (bool const commitFirst : {false, true}) {
+        SCOPED_TRACE(commitFirst ? "after a commit" : "after an abandon");
+        {
+            qd::zero::Transaction transaction = model->beginTransaction(true);
+            addEntry(u"elsewhere", other); // the other holder's entries are snapshotted empty
+            if (commitFirst) {
+                transaction.commit();
+            }
+        }
+        {
+            qd::zero::Transaction transaction = model->beginTransaction(true);
+            history().push_back(first);
+        }
+        EXPECT_EQ(stateOf(), before);
+        {
+            qd::zero::Transaction transaction = model->beginTransaction(true);
+            history().push_back(second);
+            transaction.commit();
+        }
+        auto const* change = lastChangeOf(holder);
+        ASSERT_NE(change, nullptr);
+        EXPECT_EQ(change->storage->bits.count(), 1u);
+        EXPECT_TRUE(change->storage->bits.test(historyProperty()->getIndex()));
+        EXPECT_EQ(change->storage->id, holder->identifier());
+        history().erase(history().cbegin(), history().cend());
+        ASSERT_EQ(stateOf(), before);
+    }
+}
+
 // ---------------------------------------------------------------- abandoned transactions
 
 class AbandonedTransactionTest : public CollectionStorageTest, public ::testing::WithParamInterface<bool> {

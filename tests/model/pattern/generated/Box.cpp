@@ -153,6 +153,8 @@ qd::zero::Value Box::Impl::Storage::getOldValue(qd::zero::meta::Property const& 
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool Box::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 Box::Impl::BuilderImpl::~BuilderImpl() = default;

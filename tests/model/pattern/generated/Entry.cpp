@@ -158,6 +158,8 @@ qd::zero::Value Entry::Impl::Storage::getOldValue(qd::zero::meta::Property const
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool Entry::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 Entry::Impl::BuilderImpl::~BuilderImpl() = default;

@@ -202,6 +202,8 @@ qd::zero::Value Holder::Impl::Storage::getOldValue(qd::zero::meta::Property cons
     return pattern::getOldValue<Shape::Properties>(*this, property, tag);
 }
 
+bool Holder::Impl::Storage::clearForReuse() noexcept { return pattern::clearForReuse<Shape::Properties>(*this); }
+
 // ---------------------------------------------------------------- BuilderImpl and Builder
 
 Holder::Impl::BuilderImpl::~BuilderImpl() = default;

@@ -1,0 +1,65 @@
+#include "qd/zero/Uuid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+using qd::zero::generateNewUuid;
+using qd::zero::Uuid;
+
+// The child writes the identifiers it makes into a pipe; the parent makes as
+// many and compares. A child that drew on from its parent's generator state
+// would repeat the parent's sequence exactly.
+TEST(UuidTest, AForkedChildMakesIdentifiersOfItsOwn)
+{
+    (void)generateNewUuid(); // seeds this thread's generator before the fork
+    constexpr int count = 4;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t const child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        for (int i = 0; i < count; ++i) {
+            Uuid const id = generateNewUuid();
+            if (write(pipeEnds[1], id.data, sizeof(id.data)) != static_cast<ssize_t>(sizeof(id.data))) {
+                _exit(2);
+            }
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    Uuid ours[count];
+    for (Uuid& id : ours) {
+        id = generateNewUuid();
+    }
+    Uuid theirs[count];
+    for (Uuid& id : theirs) {
+        ASSERT_EQ(read(pipeEnds[0], id.data, sizeof(id.data)), static_cast<ssize_t>(sizeof(id.data)));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    for (Uuid const& mine : ours) {
+        for (Uuid const& other : theirs) {
+            EXPECT_NE(mine, other);
+        }
+    }
+}
+
+TEST(UuidTest, IdentifiersAreRandomVersionFour)
+{
+    Uuid const id = generateNewUuid();
+    EXPECT_EQ(id.data[6] & 0xF0, 0x40);
+    EXPECT_EQ(id.data[8] & 0xC0, 0x80);
+    EXPECT_NE(generateNewUuid(), id);
+}
+
+} // namespace
