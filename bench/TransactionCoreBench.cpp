@@ -225,6 +225,17 @@ void trackedSetsPerThread(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The machine's own scaling, for comparison: plain new and delete on each thread.
+void newDeletePerThread(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Small* made = new Small();
+        benchmark::DoNotOptimize(made);
+        delete made;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // ---------------------------------------------------------------- memory
 
 std::size_t residentBytes()
@@ -276,6 +287,7 @@ BENCHMARK(createsInOneTransaction)
     ->Arg(30000)
     ->Iterations(60000);
 BENCHMARK(setAtDepth)->Name("core/set_at_depth")->Arg(1)->Arg(16);
+BENCHMARK(newDeletePerThread)->Name("machine/new_delete")->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 BENCHMARK(trackedSetsPerThread)->Name("core/tracked_sets")->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 
 } // namespace

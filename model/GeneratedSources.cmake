@@ -4,8 +4,11 @@
 # The generated sources of package vel: the element classes, the
 # enumerations' value helpers and the metamodel package.
 set(KOR_GENERATED_SOURCES
+  ${PROJECT_SOURCE_DIR}/model/Actor.cpp
+  ${PROJECT_SOURCE_DIR}/model/ActorGenerator.cpp
   ${PROJECT_SOURCE_DIR}/model/Behavior.cpp
   ${PROJECT_SOURCE_DIR}/model/BehaviorType.cpp
+  ${PROJECT_SOURCE_DIR}/model/ScenarioDescriptor.cpp
   ${PROJECT_SOURCE_DIR}/model/SimulationSettings.cpp
   ${PROJECT_SOURCE_DIR}/model/Variable.cpp
   ${PROJECT_SOURCE_DIR}/model/EnumerationsValueHelpers.cpp

@@ -3,6 +3,7 @@
 
 #include "model/Variable.hpp"
 
+#include "model/Actor.hpp"
 #include "model/Behavior.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 #include "model/pattern/IntegerList.hpp"
@@ -77,7 +78,7 @@ Variable::Impl::Impl(BuilderImpl& builder, boost::uuids::uuid const& id)
 // The collections go before the single references: the members are in field order.
 Variable::Impl::~Impl() { pattern::markDeleting(*this); }
 
-void Variable::Impl::setName(std::u16string const& value) { pattern::setKeyValue<Shape::NameProperty, pattern::ContainingMap<Behavior, &MetaPackageKor_datamodel::m_Behavior_parameters, &Behavior::Impl::getParameters>>(*this, value); }
+void Variable::Impl::setName(std::u16string const& value) { pattern::setKeyValue<Shape::NameProperty, pattern::ContainingMap<Actor, &MetaPackageKor_datamodel::m_Actor_attributes, &Actor::Impl::getAttributes>, pattern::ContainingMap<Behavior, &MetaPackageKor_datamodel::m_Behavior_parameters, &Behavior::Impl::getParameters>>(*this, value); }
 
 void Variable::Impl::setDataType(std::u16string const& value) { pattern::setValueProperty<Shape::DataTypeProperty>(*this, value); }
 

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -87,9 +88,14 @@ public:
     // ---- editing -----------------------------------------------------------
 
     // Removes the entry at `position`, its element's other end first, in one
-    // Operation; answers the entry that followed it.
+    // Operation; answers the entry that followed it. The end is refused with
+    // std::out_of_range, as by the sequence.
     iterator erase(const_iterator position)
     {
+        if (position == this->elements.cend()) {
+            // The end holds nothing to remove (and dereferencing it would read past the container).
+            throw std::out_of_range("ElementMap::erase: the position is the end");
+        }
         std::pair<K const, T> const leaving = *position; // the handle is released after the commit
         return rules::mutate(*this, [&] {
             rules::upkeepLeaving(*this, leaving.second);

@@ -11,6 +11,10 @@
 //     vel::Actor first = list.begin().value(); // resolves a proxy there first
 //     list.erase(list.begin(), list.end());
 //
+// The handles sit in a ChunkedVector: the copy that change storage takes
+// before the first edit in a transaction level shares them, and the edit
+// after it copies one chunk, not the list.
+//
 // Type-erased access goes through the nested adaptor GenericSequence
 // (GenericSequence.hpp), installed by the constructor. Every position handed
 // in, as an iterator or as an index, is checked against the size before
@@ -23,6 +27,7 @@
 
 #include "collections/base/TypedReferenceCollection.hpp"
 #include "collections/sequence/SequenceIterator.hpp"
+#include "values/chunked/ChunkedVector.hpp"
 
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
@@ -35,8 +40,8 @@
 namespace qd::zero {
 
 template <class T>
-class ElementSequence : public TypedReferenceCollection<T, std::vector<T>> {
-    using Base = TypedReferenceCollection<T, std::vector<T>>;
+class ElementSequence : public TypedReferenceCollection<T, ChunkedVector<T>> {
+    using Base = TypedReferenceCollection<T, ChunkedVector<T>>;
 
 public:
     class GenericSequence;
@@ -110,7 +115,7 @@ private:
 
     // Reads resolve stored proxies in place, also through a const sequence,
     // as the framework's reads do; the sequence itself is never a const object.
-    std::vector<T>& storage() const noexcept { return const_cast<std::vector<T>&>(this->elements); }
+    ChunkedVector<T>& storage() const noexcept { return const_cast<ChunkedVector<T>&>(this->elements); }
 
     // The position of the first handle of this very element, or size().
     std::size_t findStored(ModelElement const& element) const noexcept;

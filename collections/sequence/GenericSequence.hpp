@@ -54,9 +54,9 @@ public:
         }
         std::size_t const at = sequence->insert(sequence->begin() + static_cast<std::ptrdiff_t>(index), typed).index();
         rules::mutate(*sequence, [&] {
-            std::vector<T>& stored = sequence->elements;
-            // at() rather than []: the insertion's upkeep may have reached back into the sequence.
-            std::swap(stored.at(at), stored.at(index));
+            ChunkedVector<T>& stored = sequence->elements;
+            // Checked: the insertion's upkeep may have reached back into the sequence.
+            std::swap(stored.mutableAt(at), stored.mutableAt(index));
         });
     }
 
@@ -145,7 +145,7 @@ ElementSequence<T>::ElementSequence(ModelElement::CollectionPrivateTag, ModelEle
 template <class T>
 ElementSequence<T>::~ElementSequence()
 {
-    std::vector<T> released;
+    ChunkedVector<T> released;
     released.swap(this->elements);
 }
 

@@ -57,7 +57,7 @@ auto ElementSequence<T>::insert(const_iterator position, T const& element) -> it
     }
     T const entering = element;
     rules::mutate(*this, [&] {
-        this->elements.insert(this->elements.begin() + static_cast<std::ptrdiff_t>(index), entering);
+        this->elements.insert(index, entering);
         rules::upkeepEntering(*this, entering);
     });
     return iterator(this, index);
@@ -77,8 +77,8 @@ auto ElementSequence<T>::erase(const_iterator position) -> iterator
         }
         // The upkeep may have reached back into the sequence.
         internal::requireStoredPosition(index, size(), operation);
-        released = std::move(this->elements[index]);
-        this->elements.erase(this->elements.begin() + static_cast<std::ptrdiff_t>(index));
+        released = std::move(this->elements.mutableAt(index));
+        this->elements.erase(index);
     });
     return iterator(this, index);
 }
@@ -103,10 +103,9 @@ void ElementSequence<T>::erase(const_iterator first, const_iterator last)
         // Clamped: the upkeep may have reached back into the sequence.
         std::size_t const stop = std::min(to, size());
         std::size_t const start = std::min(from, stop);
-        auto const first = this->elements.begin() + static_cast<std::ptrdiff_t>(start);
-        auto const last = this->elements.begin() + static_cast<std::ptrdiff_t>(stop);
-        released.assign(std::make_move_iterator(first), std::make_move_iterator(last));
-        this->elements.erase(first, last);
+        released.assign(this->elements.begin() + static_cast<std::ptrdiff_t>(start),
+                        this->elements.begin() + static_cast<std::ptrdiff_t>(stop));
+        this->elements.erase(start, stop);
     });
 }
 
@@ -156,7 +155,7 @@ void ElementSequence<T>::replaceAt(const_iterator position, T const& element)
             }
         }
         internal::requireStoredPosition(index, size(), operation);
-        released = std::exchange(this->elements[index], entering);
+        released = this->elements.exchange(index, entering);
     });
 }
 
@@ -178,8 +177,8 @@ void ElementSequence<T>::basicRemove(ModelElement const& element)
     T released;
     rules::mutate(*this, [&] {
         if (index < size() && rules::sameElement(this->elements[index], element)) {
-            released = std::move(this->elements[index]);
-            this->elements.erase(this->elements.begin() + static_cast<std::ptrdiff_t>(index));
+            released = std::move(this->elements.mutableAt(index));
+            this->elements.erase(index);
         }
     });
 }

@@ -23,16 +23,14 @@ class ElementSequence;
 namespace internal {
 
 template <class T, bool IsConst>
-class SequenceIterator : public IndexedPosition<SequenceIterator<T, IsConst>> {
-    using Position = IndexedPosition<SequenceIterator<T, IsConst>>;
+class SequenceIterator : public IndexedPosition<SequenceIterator<T, IsConst>, T> {
+    using Position = IndexedPosition<SequenceIterator<T, IsConst>, T>;
 
 public:
     using Sequence = std::conditional_t<IsConst, ElementSequence<T> const, ElementSequence<T>>;
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using reference = T const&;
-    using pointer = T const*;
+    using typename Position::difference_type;
+    using typename Position::pointer;
+    using typename Position::reference;
 
     SequenceIterator() noexcept = default;
     SequenceIterator(Sequence* sequence, std::size_t index) noexcept : Position(index), m_sequence(sequence) {}

@@ -10,7 +10,7 @@
 #include "qd/zero/meta/Property.hpp"
 #include "values/value/ValueHelpers.hpp"
 
-#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -44,14 +44,12 @@ std::size_t ElementSequence<T>::findStored(ModelElement const& element) const no
 template <class T>
 void ElementSequence<T>::resolveAt(T const* slot) const
 {
-    std::vector<T> const& stored = this->elements;
-    // Compared through std::less, which orders any two pointers, so that a
-    // slot of another vector is refused without subtracting unrelated pointers.
-    std::less<T const*> const before;
-    if (!slot || before(slot, stored.data()) || !before(slot, stored.data() + stored.size())) {
+    // A slot of another sequence is refused without subtracting unrelated pointers.
+    std::optional<std::size_t> const index = slot ? this->elements.indexOfSlot(slot) : std::nullopt;
+    if (!index) {
         throw std::out_of_range("ElementSequence::resolveAt: the slot is not one of this sequence's handles");
     }
-    resolveIndex(static_cast<std::size_t>(slot - stored.data()));
+    resolveIndex(*index);
 }
 
 template <class T>

@@ -49,7 +49,7 @@ void ElementSequence<T>::resolveIndex(std::size_t index) const
     if (typed.isNull() || index >= size() || !rules::sameElement(this->elements[index], proxy)) {
         return;
     }
-    storage()[index] = std::move(typed);
+    storage().set(index, std::move(typed));
 }
 
 template <class T>
@@ -61,7 +61,7 @@ void ElementSequence<T>::replaceProxy(ModelElement const& resolved, unsigned lon
         return;
     }
     // The old handle is released once the new one is stored.
-    T const released = std::exchange(this->elements[index], typed);
+    T const released = this->elements.exchange(index, typed);
     rules::upkeepEntering(*this, typed);
 }
 
@@ -108,7 +108,7 @@ bool ElementSequence<T>::basicContainsProxyTo(ModelElement const& target)
         if (typed.isNull() || index >= size() || !rules::sameElement(this->elements[index], proxy)) {
             continue;
         }
-        this->elements[index] = std::move(typed);
+        this->elements.set(index, std::move(typed));
         return true;
     }
     return false;

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -94,9 +95,14 @@ public:
     }
 
     // Removes the element at `position`, its other end first, in one
-    // Operation; answers the position that followed it.
+    // Operation; answers the position that followed it. The end is refused
+    // with std::out_of_range, as by the sequence.
     iterator erase(const_iterator position)
     {
+        if (position == this->elements.cend()) {
+            // The end holds nothing to remove (and dereferencing it would read past the container).
+            throw std::out_of_range("UnorderedElementSet::erase: the position is the end");
+        }
         T const leaving = *position; // released only after the commit
         return rules::mutate(*this, [&] {
             rules::upkeepLeaving(*this, leaving);

@@ -14,9 +14,14 @@
 // iterator or as an index, is checked against the size before anything
 // changes (std::out_of_range).
 //
+// The values sit in a ChunkedVector, so that the copy change storage takes
+// before the first edit in a transaction level shares them, and the edit
+// after it copies one chunk, not the list.
+//
 // Type-erased access goes through the nested adaptor SequenceInterface
 // (PrimitiveSequenceInterface.hpp), installed by the constructor.
 
+#include "values/chunked/ChunkedVector.hpp"
 #include "values/primitive/PrimitiveCollection.hpp"
 
 #include "qd/zero/ModelElement.hpp"
@@ -29,8 +34,8 @@
 namespace qd::zero {
 
 template <class T>
-class PrimitiveSequence : public PrimitiveCollection<T, std::vector<T>> {
-    using Base = PrimitiveCollection<T, std::vector<T>>;
+class PrimitiveSequence : public PrimitiveCollection<T, ChunkedVector<T>> {
+    using Base = PrimitiveCollection<T, ChunkedVector<T>>;
 
 public:
     class SequenceInterface;
@@ -67,7 +72,7 @@ public:
     std::size_t find(T const& value) const noexcept;
 
     // What copyContents does, for a caller that holds the exact type.
-    void copyValues(PrimitiveCollection<T, std::vector<T>> const& other) { this->replaceValues(other.getValues()); }
+    void copyValues(PrimitiveCollection<T, ChunkedVector<T>> const& other) { this->replaceValues(other.getValues()); }
 
     std::vector<Value> getAllValues() const override { return Base::getAllValues(); }
     void genericAdd(Value const& value) override { push_back(Base::Element::fromValue(value)); }

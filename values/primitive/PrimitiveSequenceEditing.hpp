@@ -78,7 +78,7 @@ auto PrimitiveSequence<T>::insert(const_iterator position, T const& value) -> it
     }
     T const entering = value;
     bracket::mutate(*this, [&] {
-        this->values.insert(this->values.begin() + static_cast<std::ptrdiff_t>(index), entering);
+        this->values.insert(index, entering);
     });
     return iterator(this, index);
 }
@@ -91,7 +91,7 @@ auto PrimitiveSequence<T>::erase(const_iterator position) -> iterator
     if (position.sequence() != this) {
         throw std::invalid_argument("PrimitiveSequence::erase: the position belongs to another sequence");
     }
-    bracket::mutate(*this, [&] { this->values.erase(this->values.begin() + static_cast<std::ptrdiff_t>(index)); });
+    bracket::mutate(*this, [&] { this->values.erase(index); });
     return iterator(this, index);
 }
 
@@ -104,7 +104,7 @@ void PrimitiveSequence<T>::replaceAt(std::size_t index, T const& value)
         return;
     }
     T const entering = value;
-    bracket::mutate(*this, [&] { this->values[index] = entering; });
+    bracket::mutate(*this, [&] { this->values.set(index, entering); });
 }
 
 template <class T>

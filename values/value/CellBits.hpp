@@ -14,7 +14,7 @@ namespace qd::zero::payload {
 // Whether `value`'s cell is a 4-byte int. Without cell functions (a Value
 // that only points at a cell) the type decides: an enumeration's cell is the
 // 8-byte one, any other type's the int.
-inline bool hasIntCell(Value const& value)
+inline bool hasIntCell(Value const& value) noexcept
 {
     if (value.cloner || value.deleter) {
         return value.cloner == &Value::genericCloner<int> || value.deleter == &Value::genericDeleter<int>;
@@ -23,7 +23,7 @@ inline bool hasIntCell(Value const& value)
 }
 
 // The low 32 bits of the cell as a signed value; 0 without a cell.
-inline std::int32_t low32OfCell(Value const& value)
+inline std::int32_t low32OfCell(Value const& value) noexcept
 {
     if (!value.data) {
         return 0;

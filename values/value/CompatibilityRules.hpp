@@ -4,6 +4,7 @@
 
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
+#include "values/value/CellBits.hpp"
 #include "values/value/ElementHandleType.hpp"
 #include "values/value/EnumTypeNames.hpp"
 #include "values/value/TypeChecks.hpp"
@@ -39,13 +40,14 @@ inline bool isUnmanaged(Value const& value, ValueFlags shape) noexcept
     return value.flags == shape && value.isManaged == 0;
 }
 
-// An enumeration value lives in an 8-byte cell; its literal value is the low
-// 32 bits. E is the enumeration, or int to read the bare value.
+// An enumeration value lives in an 8-byte cell, an Integer in a 4-byte one;
+// the literal value is the low 32 bits, read by the cell's real size
+// (CellBits.hpp). E is the enumeration, or int to read the bare value.
 template <class E>
     requires std::is_enum_v<E> || std::is_same_v<E, int>
-E literalFromCell(void const* cell) noexcept
+E literalFromCell(Value const& value) noexcept
 {
-    return static_cast<E>(static_cast<std::int32_t>(*static_cast<unsigned long const*>(cell)));
+    return static_cast<E>(low32OfCell(value));
 }
 
 template <class T>
@@ -54,24 +56,33 @@ T copyOfCell(Value const& value)
     return value.data ? *static_cast<T const*>(value.data) : T();
 }
 
+// Whether `actual` is the registered type of enumeration E; each thread asks
+// the registry again only once a name was registered anew.
+template <RegisteredEnum E>
+bool isRegisteredEnumType(meta::Type const& actual)
+{
+    thread_local RegisteredTypeCache cache;
+    return isRegisteredType(actual, EnumTypeName<E>::value, cache);
+}
+
 template <RegisteredEnum E>
 struct CompatibilityRule<E> {
     static bool accepts(Value const& value)
     {
-        return isSingle(value) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isSingle(value) && isRegisteredEnumType<E>(value.type);
     }
-    static E read(Value const& value) noexcept { return value.data ? literalFromCell<E>(value.data) : E(); }
+    static E read(Value const& value) noexcept { return literalFromCell<E>(value); }
 };
 
 template <RegisteredEnum E>
 struct CompatibilityRule<boost::optional<E>> {
     static bool accepts(Value const& value)
     {
-        return isSingleOrEmpty(value) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isSingleOrEmpty(value) && isRegisteredEnumType<E>(value.type);
     }
     static boost::optional<E> read(Value const& value) noexcept
     {
-        return value.data ? boost::optional<E>(literalFromCell<E>(value.data)) : boost::none;
+        return value.data ? boost::optional<E>(literalFromCell<E>(value)) : boost::none;
     }
 };
 
@@ -79,7 +90,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<std::vector<E>> {
     static bool accepts(Value const& value)
     {
-        return isUnmanaged(value, ValueFlags::Sequence) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isUnmanaged(value, ValueFlags::Sequence) && isRegisteredEnumType<E>(value.type);
     }
     static std::vector<E> read(Value const& value) { return copyOfCell<std::vector<E>>(value); }
 };
@@ -88,7 +99,7 @@ template <RegisteredEnum E>
 struct CompatibilityRule<std::set<E>> {
     static bool accepts(Value const& value)
     {
-        return isUnmanaged(value, ValueFlags::Set) && isRegisteredType(value.type, EnumTypeName<E>::value);
+        return isUnmanaged(value, ValueFlags::Set) && isRegisteredEnumType<E>(value.type);
     }
     static std::set<E> read(Value const& value) { return copyOfCell<std::set<E>>(value); }
 };
@@ -116,13 +127,7 @@ struct CompatibilityRule<int> {
     {
         return isSingle(value) && (isSameType(value.type, meta::StandardTypes::integer()) || isEnumType(value.type));
     }
-    static int read(Value const& value) noexcept
-    {
-        if (!value.data) {
-            return 0;
-        }
-        return isEnumType(value.type) ? literalFromCell<int>(value.data) : *static_cast<int const*>(value.data);
-    }
+    static int read(Value const& value) noexcept { return literalFromCell<int>(value); }
 };
 
 // An element of H's class or a subclass; an Empty Value stands for no element.

@@ -22,6 +22,18 @@ bool isRegisteredType(meta::Type const& actual, std::string_view dottedName)
     return isSameType(actual, meta::MetaRegistry::getInstance().getType(dottedName));
 }
 
+bool isRegisteredType(meta::Type const& actual, std::string_view dottedName, RegisteredTypeCache& cache)
+{
+    meta::MetaRegistry const& registry = meta::MetaRegistry::getInstance();
+    std::uint64_t const version = registry.typeNamesVersion();
+    if (!cache.type || cache.version != version) {
+        meta::Type const registered = registry.getType(dottedName);
+        cache = RegisteredTypeCache{version, registered.getImpl()};
+    }
+    // A type destroyed since reads as none, as the registry would answer.
+    return cache.type && cache.type->isAlive() && actual.getImpl() == cache.type;
+}
+
 bool isEnumType(meta::Type const& type) noexcept
 {
     return dynamic_cast<meta::EnumImpl const*>(type.getImpl()) != nullptr;

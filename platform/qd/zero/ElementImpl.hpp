@@ -20,10 +20,20 @@ public:
     ElementImpl(ElementImpl const&) = delete;
     ElementImpl& operator=(ElementImpl const&) = delete;
 
-    void addRef() const noexcept { refCount.fetch_add(1, std::memory_order_relaxed); }
+    void addRef() const noexcept
+    {
+        if (!sharedForever) {
+            refCount.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
 
     // Releases one reference; the last one deletes the object.
     virtual void removeRef() const noexcept;
+
+    // No longer counted: for objects that live as long as the process and
+    // are handled on every thread (the registered metamodel), whose count
+    // would otherwise be one memory line that every thread writes.
+    void shareForever() noexcept { sharedForever = true; }
 
     // Called by element classes for each collection they own while they are
     // invalidated, so that a host layer can drop what it keeps for them; null
@@ -39,6 +49,8 @@ public:
     // in its model until the model forgets it.
     bool alive = true;
     Uuid uuid;
+    // Set once, before the object is shared between threads (shareForever).
+    bool sharedForever = false;
 
 protected:
     explicit ElementImpl(Uuid const& id) noexcept : uuid(id) {}

@@ -1,6 +1,16 @@
 #include "qd/zero/FrameworkMessage.hpp"
 
+#include <atomic>
+
 namespace qd::zero {
+
+namespace {
+
+// Constant-initialised, so that a library may install its raiser from its
+// own static initialisation.
+std::atomic<FrameworkMessageRaiser> installedRaiser{nullptr};
+
+} // namespace
 
 FrameworkMessageException::FrameworkMessageException(std::string key) : m_key(std::move(key))
 {
@@ -35,8 +45,16 @@ foundation::core::except::MessageDescription FrameworkMessageException::describe
     return {catalog, m_key, {}};
 }
 
+FrameworkMessageRaiser setFrameworkMessageRaiser(FrameworkMessageRaiser raiser) noexcept
+{
+    return installedRaiser.exchange(raiser);
+}
+
 void raiseFrameworkMessage(char const* key)
 {
+    if (FrameworkMessageRaiser const raiser = installedRaiser.load()) {
+        raiser(key);
+    }
     throw FrameworkMessageException(key);
 }
 

@@ -36,7 +36,20 @@ private:
     std::string m_key;
 };
 
-// Throws the framework message `key` of catalog "qd0:messages", which has no arguments.
+// Raises a message of the framework's catalog with the exception type of the
+// library built on top, so that a caller sees one C++ type per message
+// whichever side detected the failure. It must throw for the keys it knows
+// and return for the others.
+using FrameworkMessageRaiser = void (*)(char const* key);
+
+// Installs `raiser` (null: none) and answers the one installed before. A
+// library installs its raiser while it loads and puts the previous one back
+// while it unloads, since its code goes with it.
+FrameworkMessageRaiser setFrameworkMessageRaiser(FrameworkMessageRaiser raiser) noexcept;
+
+// Throws the framework message `key` of catalog "qd0:messages", which has no
+// arguments: through the installed raiser, else (no library loaded, or a key
+// the raiser does not know) as a FrameworkMessageException.
 [[noreturn]] void raiseFrameworkMessage(char const* key);
 
 } // namespace qd::zero

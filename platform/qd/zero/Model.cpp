@@ -139,6 +139,22 @@ std::size_t ModelImpl::elementCount() const noexcept
     return count;
 }
 
+void ModelImpl::shareLiveElementsForever(bool (*chosen)(ModelElementImpl const& element)) noexcept
+{
+    // What an open transaction made may still be taken away, and must then
+    // be freed: only a model at rest shares its elements.
+    if (m_depth != 0) {
+        return;
+    }
+    for (auto const& [id, elements] : m_index) {
+        for (ModelElementImpl* element : elements) {
+            if (element->alive && chosen(*element)) {
+                element->shareForever();
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- element side
 
 void ModelImpl::registerElement(ModelElementImpl& element)

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -150,7 +149,7 @@ public:
     // began (all of it: the level had recorded nothing then) and leaves the
     // level open for the edit that opened it. `depth` and `serial` name the level.
     void abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept;
-    // The innermost level's depth and serial, for an edit that joined it.
+    // The innermost level's serial, for an edit that joins it; 0 outside transactions.
     std::uint64_t innermostSerial() const noexcept;
     // Replaces the observer of outermost commits; an empty one removes it. It
     // runs once the commit is complete: what it throws reaches the committer,
@@ -160,6 +159,8 @@ public:
     // ---- elements -----------------------------------------------------------
     // The element with this identifier: the live one when there is one, else
     // (with IncludeDestroyed) the destroyed one indexed last; empty when none.
+    // A destroyed element stays findable while something holds it or an open
+    // transaction could bring it back; then it is freed and forgotten.
     ModelElement findElement(Uuid const& id, Model::FindBehavior behavior = Model::FindBehavior::LiveOnly) const;
 
     // A counted handle to an element just constructed in this model, reported
@@ -169,8 +170,13 @@ public:
 
     bool isFrozen() const noexcept { return m_freezers > 0 && m_thaws.load() == 0; }
 
-    // Number of indexed elements, destroyed ones included.
+    // Number of indexed elements, destroyed ones included while they are
+    // still findable (held elsewhere, or in an open transaction).
     std::size_t elementCount() const noexcept;
+    // Makes every live element of the model that `chosen` picks live as long
+    // as the process, uncounted from now on (ElementImpl::shareForever); does
+    // nothing while a transaction is open.
+    void shareLiveElementsForever(bool (*chosen)(ModelElementImpl const& element)) noexcept;
 
     // ---- other models -------------------------------------------------------
     // Lets elements of the two models reference each other; symmetric, and

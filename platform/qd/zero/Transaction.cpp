@@ -191,12 +191,14 @@ void ModelImpl::commitOutermost(detail::TransactionLevel& level)
     // Elements made in the transaction have no earlier state to compare with.
     std::unordered_set<ModelElementImpl const*> made;
     if (!m_records.empty()) {
+        made.reserve(level.created.size());
         for (auto const& birth : level.created) {
             made.insert(birth.element.getImpl());
         }
     }
+    auto const madeHere = [&](ModelElementImpl const* element) { return !made.empty() && made.count(element); };
     for (auto& record : m_records) {
-        if (record.element && !made.count(record.element)) {
+        if (record.element && !madeHere(record.element)) {
             record.storage->revertUnchanged(*record.element);
         }
     }
@@ -214,7 +216,7 @@ void ModelImpl::commitOutermost(detail::TransactionLevel& level)
         report->destroyed = level.destroyed;
         report->changed.reserve(m_records.size());
         for (auto& record : m_records) {
-            if (record.element && !made.count(record.element) && record.storage->hasChanges()) {
+            if (record.element && !madeHere(record.element) && record.storage->hasChanges()) {
                 report->changed.push_back({ModelElement(record.element), nullptr});
             }
         }

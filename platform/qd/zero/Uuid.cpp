@@ -1,18 +1,43 @@
 #include "qd/zero/Uuid.hpp"
 
-#include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/string_generator.hpp>
 
+#include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 namespace qd::zero {
 
+namespace {
+
+// A 64-bit generator per thread, seeded once from the system's entropy: one
+// system call per thread instead of one per identifier, and no lock. Seeds
+// of 256 bits make two threads (or processes) drawing the same sequence as
+// unlikely as two random identifiers colliding.
+std::mt19937_64& threadGenerator()
+{
+    thread_local std::mt19937_64 generator = [] {
+        std::random_device entropy;
+        std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
+        return std::mt19937_64(seed);
+    }();
+    return generator;
+}
+
+} // namespace
+
 Uuid generateNewUuid()
 {
-    // The generator is not thread-safe; one per thread keeps creation lock-free.
-    thread_local boost::uuids::random_generator generator;
-    return generator();
+    std::mt19937_64& generator = threadGenerator();
+    std::uint64_t const halves[2] = {generator(), generator()};
+    Uuid id;
+    static_assert(sizeof(halves) == sizeof(id.data));
+    std::memcpy(id.data, halves, sizeof(halves));
+    // Version 4 (random), variant 1 (RFC 4122).
+    id.data[6] = static_cast<std::uint8_t>((id.data[6] & 0x0F) | 0x40);
+    id.data[8] = static_cast<std::uint8_t>((id.data[8] & 0x3F) | 0x80);
+    return id;
 }
 
 Uuid parseUuid(std::string_view text)

@@ -112,6 +112,32 @@ TEST_F(OperationTest, AnAbandonedInnerOperationUndoesOnlyItsOwnChange)
     EXPECT_TRUE(lastChangeOf(ModelElement(bag.getImpl()))->storage->bits.test(1));
 }
 
+TEST_F(OperationTest, AnExceptionInsideASharedLevelAbandonsExactlyTheEdit)
+{
+    // An edit whose basic operation fails after its change: the enclosing
+    // transaction keeps what it had before the edit.
+    bag->items.insert(a);
+    qd::zero::Transaction transaction = model->beginTransaction(true);
+    bag->items.insert(b);
+    EXPECT_THROW(
+        [&] {
+            Operation edit(bag->items);
+            Operation basic(bag->items); // shares the edit's level
+            bag->items.modifying();
+            bag->items.elements.clear();
+            throw std::runtime_error("the basic operation fails");
+        }(),
+        std::runtime_error);
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
+    EXPECT_EQ(model->transactionDepth(), 1u);
+    transaction.commit();
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
+    ASSERT_NE(lastChangeOf(ModelElement(bag.getImpl())), nullptr);
+    auto const& storage = static_cast<Bag::Storage const&>(*lastChangeOf(ModelElement(bag.getImpl()))->storage);
+    ASSERT_NE(storage.oldItems, nullptr);
+    EXPECT_EQ(storage.oldItems->getAllValues(), (std::vector<ModelElement>{a}));
+}
+
 TEST_F(OperationTest, AnAbandonedEnclosingTransactionRestoresTheContentsFromTheChangeStorage)
 {
     bag->items.insert(a);

@@ -96,6 +96,20 @@ TEST_F(MapInsertTest, AnElementAlreadyStoredUnderItsKeyOpensNoOperationWhateverT
     EXPECT_EQ(containerOf(element), ownerImpl());
 }
 
+TEST_F(MapInsertTest, ErasingTheEndIsRefusedBeforeAnythingOpens)
+{
+    stored(u"kept");
+    CollectionRecorder recorder;
+    EXPECT_THROW(map().erase(map().end()), std::out_of_range);
+    EXPECT_TRUE(recorder.events().empty());
+    EXPECT_EQ(map().size(), 1u);
+    map().erase(map().begin());
+    recorder.clear();
+    EXPECT_THROW(map().erase(map().end()), std::out_of_range);
+    EXPECT_TRUE(recorder.events().empty());
+    EXPECT_TRUE(map().empty());
+}
+
 TEST_F(MapInsertTest, EmptyAndDeadElementsChangeNothing)
 {
     Keyed const dead = item(u"gone");

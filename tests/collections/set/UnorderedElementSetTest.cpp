@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <functional>
 
 namespace vel::test {
@@ -176,6 +178,20 @@ TEST_F(SetContainmentTest, ErasingOnePositionAnswersTheNextAndClearsTheContainer
     EXPECT_EQ(records[2].event, CollectionEvent::ContainerCleared);
     EXPECT_EQ(records[2].element, gone.getImpl());
     EXPECT_EQ(records[2].inContainer, true);
+}
+
+TEST_F(SetContainmentTest, ErasingTheEndIsRefusedBeforeAnythingOpens)
+{
+    stored();
+    for (bool empty : {false, true}) {
+        if (empty) {
+            set->erase(set->begin());
+        }
+        CollectionRecorder recorder;
+        EXPECT_THROW(set->erase(set->end()), std::out_of_range) << "empty: " << empty;
+        EXPECT_TRUE(recorder.events().empty());
+    }
+    EXPECT_TRUE(set->empty());
 }
 
 TEST_F(SetContainmentTest, APlainReferenceSetKeepsNoContainer)

@@ -4,10 +4,18 @@
 
 #include "tests/model/elements/PropertyCases.hpp"
 
+#include "model/Actor.hpp"
+#include "model/ActorGenerator.hpp"
 #include "model/BehaviorType.hpp"
+#include "model/ScenarioDescriptor.hpp"
 #include "model/SimulationSettings.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
 
+#include "qd/zero/ElementImpl.hpp"
+#include "qd/zero/collections/AbstractOwnedCollection.hpp"
+
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 
 namespace vel::test {
@@ -30,6 +38,33 @@ protected:
     }
     static Value initialOf(PropertyCase const& row) { return row.initial(); }
     static Value sampleOf(PropertyCase const& row) { return row.sample(); }
+
+    bool isValueProperty(std::size_t index) const
+    {
+        std::vector<PropertyCase> const own = rows();
+        return std::any_of(own.begin(), own.end(), [&](PropertyCase const& row) { return row.index == index; });
+    }
+
+    // A property of the package that is not this class's.
+    qd::zero::meta::Property const& foreign() const
+    {
+        qd::zero::meta::Property const& actorType = package().m_Actor_type;
+        return actorType->getOwningType() == element().metaClass() ? package().m_SimulationSettings_stopTime : actorType;
+    }
+
+    // The collections `made` owns, in property-index order, as reflection hands them out.
+    std::vector<qd::zero::AbstractOwnedCollection*> ownedCollections(ModelElement const& made) const
+    {
+        std::vector<qd::zero::AbstractOwnedCollection*> owned;
+        for (std::size_t index = 1; index <= element().propertyCount; ++index) {
+            qd::zero::meta::Property const property = made->getPropertyByIndex(index);
+            if (!property->isSingleValued()) {
+                Value const value = made->getPropertyValue(property, Tag::IN_MEMORY_ONLY);
+                owned.push_back(static_cast<qd::zero::AbstractOwnedCollection*>(value.data));
+            }
+        }
+        return owned;
+    }
 };
 
 // ---------------------------------------------------------------- identity
@@ -62,15 +97,51 @@ TEST_P(ElementClassTest, IndicesOutsideTheClassGoToTheFramework)
     ModelElement const made = create();
     EXPECT_TRUE(made->getPropertyByIndex(0).isNull());
     EXPECT_TRUE(made->getPropertyByIndex(element().propertyCount + 1).isNull());
+    for (std::size_t index = 1; index <= element().propertyCount; ++index) {
+        qd::zero::meta::Property const property = made->getPropertyByIndex(index);
+        ASSERT_FALSE(property.isNull()) << index;
+        EXPECT_EQ(property->getIndex(), index);
+        EXPECT_EQ(property->getOwningType(), element().metaClass());
+    }
     for (PropertyCase const& row : rows()) {
         EXPECT_EQ(made->getPropertyByIndex(row.index), row.property()) << row.label;
     }
 }
 
+TEST_P(ElementClassTest, ANewElementHasAValueOfEveryValuePropertyAndOfNothingElse)
+{
+    std::unique_ptr<Builder> const empty = element().makeBuilder(model);
+    for (ModelElement const& made : {create(), empty->create(newId())}) {
+        for (std::size_t index = 1; index <= element().propertyCount; ++index) {
+            qd::zero::meta::Property const property = made->getPropertyByIndex(index);
+            EXPECT_EQ(made->hasPropertyValue(property, Tag::PUBLIC_ACCESS), isValueProperty(index)) << index;
+        }
+    }
+}
+
+TEST_P(ElementClassTest, InvalidationShowsEachOwnedCollectionInPropertyOrder)
+{
+    static std::vector<std::pair<qd::zero::ElementImpl*, qd::zero::AbstractOwnedCollection*>> seen;
+    seen.clear();
+    ModelElement const made = create();
+    std::vector<qd::zero::AbstractOwnedCollection*> const owned = ownedCollections(made);
+    qd::zero::ElementImpl::m_callback = [](qd::zero::ElementImpl* of, qd::zero::AbstractOwnedCollection* collection) {
+        seen.emplace_back(of, collection);
+    };
+    made->destroy();
+    qd::zero::ElementImpl::m_callback = nullptr;
+    std::vector<qd::zero::AbstractOwnedCollection*> shown;
+    for (auto const& [of, collection] : seen) {
+        EXPECT_EQ(of, made.getImpl());
+        shown.push_back(collection);
+    }
+    EXPECT_EQ(shown, owned);
+}
+
 TEST_P(ElementClassTest, APropertyOfAnotherClassGoesToTheFramework)
 {
     ModelElement const made = create();
-    qd::zero::meta::Property const& foreign = package().m_Actor_type;
+    qd::zero::meta::Property const& foreign = this->foreign();
     EXPECT_FALSE(made->hasPropertyValue(foreign, Tag::PUBLIC_ACCESS));
     EXPECT_EQ(made->getPropertyValue(foreign, Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
     EXPECT_THROW(made->setPropertyValue(foreign, textValue(u"x"), Tag::PUBLIC_ACCESS), std::invalid_argument);
@@ -94,7 +165,7 @@ TEST_P(ElementClassTest, OldValuesOfPropertiesThatDidNotChangeComeFromTheFramewo
     own.front().set(made, own.front().sample());
     auto const* change = lastChangeOf(made);
     ASSERT_NE(change, nullptr);
-    EXPECT_EQ(change->storage->getOldValue(package().m_Actor_type, Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
+    EXPECT_EQ(change->storage->getOldValue(foreign(), Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
     for (std::size_t i = 1; i < own.size(); ++i) {
         EXPECT_EQ(change->storage->getOldValue(own[i].property(), Tag::PUBLIC_ACCESS).flags, ValueFlags::Empty);
     }
@@ -273,9 +344,17 @@ TEST_F(ModelTest, TypedHandlesShareTheHandleOperations)
     expectTypedHandleOperations<SimulationSettings>(model);
     expectTypedHandleOperations<BehaviorType>(model);
     expectTypedHandleOperations<Holder>(model);
-    EXPECT_NE(&SimulationSettings::Uuid(), &BehaviorType::Uuid());
+    expectTypedHandleOperations<Actor>(model);
+    expectTypedHandleOperations<ActorGenerator>(model);
+    expectTypedHandleOperations<ScenarioDescriptor>(model);
+    std::set<void const*> const uuids{&SimulationSettings::Uuid(), &BehaviorType::Uuid(), &Actor::Uuid(),
+                                      &ActorGenerator::Uuid(), &ScenarioDescriptor::Uuid()};
+    EXPECT_EQ(uuids.size(), 5u);
     EXPECT_EQ(&SimulationSettings::metaClass(), &package().m_SimulationSettingsClass);
     EXPECT_EQ(&BehaviorType::metaClass(), &package().m_BehaviorTypeClass);
+    EXPECT_EQ(&Actor::metaClass(), &package().m_ActorClass);
+    EXPECT_EQ(&ActorGenerator::metaClass(), &package().m_ActorGeneratorClass);
+    EXPECT_EQ(&ScenarioDescriptor::metaClass(), &package().m_ScenarioDescriptorClass);
 }
 
 } // namespace

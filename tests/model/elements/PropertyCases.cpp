@@ -1,8 +1,11 @@
 #include "tests/model/elements/PropertyCases.hpp"
 
-#include "model/BehaviorType.hpp"
-#include "model/SimulationSettings.hpp"
+#include "model/Actor.hpp"
+#include "model/ActorGenerator.hpp"
 #include "model/Behavior.hpp"
+#include "model/BehaviorType.hpp"
+#include "model/ScenarioDescriptor.hpp"
+#include "model/SimulationSettings.hpp"
 #include "model/Variable.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
 
@@ -22,10 +25,16 @@ Value aReal()
     return realValue(1.0);
 }
 
-// A Value of an enumeration that none of the properties has.
+// A Value of an enumeration that none of BehaviorType's properties has.
 Value anActorGeneratorType()
 {
     return enumValue(package().m_ActorGeneratorTypeEnum, ActorGeneratorType::Function);
+}
+
+// A Value of an enumeration that ActorGenerator's type is not.
+Value aSimulationMode()
+{
+    return enumValue(package().m_SimulationModeEnum, SimulationMode::Accelerated);
 }
 
 std::vector<PropertyCase> makeCases()
@@ -37,7 +46,11 @@ std::vector<PropertyCase> makeCases()
     ElementClassCase const& behaviorType = elementClassCases()[1];
     ElementClassCase const& holder = elementClassCases()[2];
     ElementClassCase const& variable = elementClassCases()[3];
+    ElementClassCase const& actor = elementClassCases()[5];
+    ElementClassCase const& generator = elementClassCases()[6];
     using V = Variable;
+    using A = Actor;
+    using G = ActorGenerator;
     return {
         valueCase<S, double, &S::Impl::getSynchronizationPeriod, &S::Impl::setSynchronizationPeriod,
                   &S::Impl::BuilderImpl::doSetSynchronizationPeriod, &S::Impl::BuilderImpl::getSynchronizationPeriod>(
@@ -76,6 +89,24 @@ std::vector<PropertyCase> makeCases()
         valueCase<V, std::u16string, &V::Impl::getValue, &V::Impl::setValue, &V::Impl::BuilderImpl::doSetValue,
                   &V::Impl::BuilderImpl::getValue>(variable, "value", propertyOf<&M::m_Variable_value>, 5, u"", u"1.5",
                                                    aReal),
+        valueCase<A, std::u16string, &A::Impl::getType, &A::Impl::setType, &A::Impl::BuilderImpl::doSetType,
+                  &A::Impl::BuilderImpl::getType>(actor, "type", propertyOf<&M::m_Actor_type>, 1, u"", u"pedestrian", aReal),
+        valueCase<A, double, &A::Impl::getBirthTime, &A::Impl::setBirthTime, &A::Impl::BuilderImpl::doSetBirthTime,
+                  &A::Impl::BuilderImpl::getBirthTime>(actor, "birthTime", propertyOf<&M::m_Actor_birthTime>, 2, 0.0, 3.5, aText),
+        valueCase<A, double, &A::Impl::getLifespan, &A::Impl::setLifespan, &A::Impl::BuilderImpl::doSetLifespan,
+                  &A::Impl::BuilderImpl::getLifespan>(actor, "lifespan", propertyOf<&M::m_Actor_lifespan>, 3, 0.0, 60.0, aText),
+        valueCase<A, bool, &A::Impl::getIsComposite, &A::Impl::setIsComposite, &A::Impl::BuilderImpl::doSetIsComposite,
+                  &A::Impl::BuilderImpl::getIsComposite>(actor, "isComposite", propertyOf<&M::m_Actor_isComposite>, 8, false,
+                                                         true, aReal),
+        valueCase<G, std::u16string, &G::Impl::getName, &G::Impl::setName, &G::Impl::BuilderImpl::doSetName,
+                  &G::Impl::BuilderImpl::getName>(generator, "name", propertyOf<&M::m_ActorGenerator_name>, 1, u"", u"crowd",
+                                                  aReal),
+        valueCase<G, ActorGeneratorType, &G::Impl::getType, &G::Impl::setType, &G::Impl::BuilderImpl::doSetType,
+                  &G::Impl::BuilderImpl::getType>(generator, "type", propertyOf<&M::m_ActorGenerator_type>, 2,
+                                                  ActorGeneratorType::Specified, ActorGeneratorType::Function, aSimulationMode),
+        valueCase<G, std::u16string, &G::Impl::getFunctionName, &G::Impl::setFunctionName,
+                  &G::Impl::BuilderImpl::doSetFunctionName, &G::Impl::BuilderImpl::getFunctionName>(
+            generator, "functionName", propertyOf<&M::m_ActorGenerator_functionName>, 3, u"", u"spawnCrowd", aReal),
         valueCase<H, bool, &H::Impl::getFlag, &H::Impl::setFlag, &H::Impl::BuilderImpl::doSetFlag,
                   &H::Impl::BuilderImpl::getFlag>(holder, "flag", propertyOf<&MetaPackageHolders::m_Holder_flag>, 2, false, true, aReal),
     };
@@ -89,7 +120,10 @@ std::vector<ElementClassCase> const& elementClassCases()
                                                      elementClassCase<BehaviorType>("BehaviorType"),
                                                      elementClassCase<Holder>("Holder"),
                                                      elementClassCase<Variable>("Variable"),
-                                                     elementClassCase<Behavior>("Behavior")};
+                                                     elementClassCase<Behavior>("Behavior"),
+                                                     elementClassCase<Actor>("Actor"),
+                                                     elementClassCase<ActorGenerator>("ActorGenerator"),
+                                                     elementClassCase<ScenarioDescriptor>("ScenarioDescriptor")};
     return cases;
 }
 

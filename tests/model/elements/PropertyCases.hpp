@@ -90,12 +90,11 @@ PropertyCase valueCase(ElementClassCase const& element, char const* name, Proper
     return row;
 }
 
-// The rows: every value property of SimulationSettings and BehaviorType, and
-// the boolean of the test element Holder (no class of the package has a
-// boolean yet).
+// The rows: every value property of the package's classes, and the boolean of
+// the test element Holder.
 std::vector<PropertyCase> const& valuePropertyCases();
 
-// SimulationSettings, BehaviorType and Holder.
+// The seven classes of the package and the test element Holder.
 std::vector<ElementClassCase> const& elementClassCases();
 
 // The rows of one class.

@@ -1,10 +1,13 @@
 // The query handles: class-level ones from the static accessors, and the
 // instance-level members of each class's Constrainables.
 
+#include "model/Actor.hpp"
+#include "model/ActorGenerator.hpp"
 #include "model/Behavior.hpp"
 #include "model/BehaviorType.hpp"
-#include "model/Variable.hpp"
+#include "model/ScenarioDescriptor.hpp"
 #include "model/SimulationSettings.hpp"
+#include "model/Variable.hpp"
 #include "tests/model/pattern/generated/Holder.hpp"
 #include "model/pattern/PropertyList.hpp"
 #include "tests/model/pattern/generated/MetaPackageHolders.hpp"
@@ -41,6 +44,12 @@ static_assert(std::is_same_v<decltype(BehaviorType::modelType()), ClassLevel<Beh
 static_assert(std::is_same_v<decltype(BehaviorType::artifactLocation()), ClassLevel<std::u16string, BehaviorType>>);
 static_assert(std::is_same_v<decltype(BehaviorType::simulationMode()), ClassLevel<SimulationMode, BehaviorType>>);
 static_assert(std::is_same_v<decltype(BehaviorType::coSimulationOption()), ClassLevel<CoSimulationOption, BehaviorType>>);
+static_assert(std::is_same_v<decltype(Actor::isComposite()), ClassLevel<bool, Actor>>);
+static_assert(std::is_same_v<decltype(ActorGenerator::type()), ClassLevel<ActorGeneratorType, ActorGenerator>>);
+static_assert(std::is_same_v<decltype(Actor::inhabitants()),
+                             ConstrainableRelationWithAttachment<Actor, MetaclassAttachment<Actor>> const&>);
+static_assert(std::is_same_v<decltype(ScenarioDescriptor::world()),
+                             ConstrainableRelationWithAttachment<Actor, MetaclassAttachment<ScenarioDescriptor>> const&>);
 static_assert(std::is_same_v<decltype(Holder::settings()),
                              ConstrainableRelationWithAttachment<SimulationSettings, MetaclassAttachment<Holder>> const&>);
 
@@ -51,6 +60,12 @@ static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::modelType), 
 static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::artifactLocation), InstanceLevel<std::u16string>>);
 static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::simulationMode), InstanceLevel<SimulationMode>>);
 static_assert(std::is_same_v<decltype(BehaviorType::Constrainables::coSimulationOption), InstanceLevel<CoSimulationOption>>);
+static_assert(std::is_same_v<decltype(Actor::Constrainables::birthTime), InstanceLevel<double>>);
+static_assert(std::is_same_v<decltype(ActorGenerator::Constrainables::type), InstanceLevel<ActorGeneratorType>>);
+static_assert(std::is_same_v<decltype(ActorGenerator::Constrainables::specifiedActors),
+                             ConstrainableRelationWithAttachment<Actor, InstanceAttachment>>);
+static_assert(std::is_same_v<decltype(ScenarioDescriptor::Constrainables::simulationSettings),
+                             ConstrainableRelationWithAttachment<SimulationSettings, InstanceAttachment>>);
 static_assert(std::is_same_v<decltype(Holder::Constrainables::kind),
                              ConstrainableRelationWithAttachment<BehaviorType, InstanceAttachment>>);
 
@@ -87,6 +102,25 @@ TEST(StaticQueryAccessorTest, EachGivesItsOwnHandleOverItsPropertyOnEveryCall)
         accessor<&Variable::dataType>("Variable::dataType", propertyOf<&M::m_Variable_dataType>),
         accessor<&Variable::busObjLocation>("Variable::busObjLocation", propertyOf<&M::m_Variable_busObjLocation>),
         accessor<&Variable::value>("Variable::value", propertyOf<&M::m_Variable_value>),
+        accessor<&Actor::type>("Actor::type", propertyOf<&M::m_Actor_type>),
+        accessor<&Actor::birthTime>("Actor::birthTime", propertyOf<&M::m_Actor_birthTime>),
+        accessor<&Actor::lifespan>("Actor::lifespan", propertyOf<&M::m_Actor_lifespan>),
+        accessor<&Actor::parent>("Actor::parent", propertyOf<&M::m_Actor_parent>),
+        accessor<&Actor::pose>("Actor::pose", propertyOf<&M::m_Actor_pose>),
+        accessor<&Actor::attributes>("Actor::attributes", propertyOf<&M::m_Actor_attributes>),
+        accessor<&Actor::selfBehavior>("Actor::selfBehavior", propertyOf<&M::m_Actor_selfBehavior>),
+        accessor<&Actor::isComposite>("Actor::isComposite", propertyOf<&M::m_Actor_isComposite>),
+        accessor<&Actor::inhabitants>("Actor::inhabitants", propertyOf<&M::m_Actor_inhabitants>),
+        accessor<&Actor::scenarios>("Actor::scenarios", propertyOf<&M::m_Actor_scenarios>),
+        accessor<&Actor::actorGenerators>("Actor::actorGenerators", propertyOf<&M::m_Actor_actorGenerators>),
+        accessor<&ActorGenerator::name>("ActorGenerator::name", propertyOf<&M::m_ActorGenerator_name>),
+        accessor<&ActorGenerator::type>("ActorGenerator::type", propertyOf<&M::m_ActorGenerator_type>),
+        accessor<&ActorGenerator::functionName>("ActorGenerator::functionName", propertyOf<&M::m_ActorGenerator_functionName>),
+        accessor<&ActorGenerator::specifiedActors>("ActorGenerator::specifiedActors",
+                                                   propertyOf<&M::m_ActorGenerator_specifiedActors>),
+        accessor<&ScenarioDescriptor::world>("ScenarioDescriptor::world", propertyOf<&M::m_ScenarioDescriptor_world>),
+        accessor<&ScenarioDescriptor::simulationSettings>("ScenarioDescriptor::simulationSettings",
+                                                          propertyOf<&M::m_ScenarioDescriptor_simulationSettings>),
         accessor<&Holder::settings>("Holder::settings", propertyOf<&MetaPackageHolders::m_Holder_settings>),
         accessor<&Holder::flag>("Holder::flag", propertyOf<&MetaPackageHolders::m_Holder_flag>),
         accessor<&Holder::kind>("Holder::kind", propertyOf<&MetaPackageHolders::m_Holder_kind>),
@@ -143,6 +177,30 @@ TEST(ConstrainablesTest, MembersFollowTheFieldOrder)
     Behavior::Constrainables const behavior(query, Behavior::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);
     expectMembersInOrder(behavior, std::pair{&behavior.type, propertyOf<&M::m_Behavior_type>},
                          std::pair{&behavior.parameters, propertyOf<&M::m_Behavior_parameters>});
+
+    // Values, then single references, then collections: isComposite moves before parent, attributes after selfBehavior.
+    Actor::Constrainables const actor(query, Actor::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);
+    expectMembersInOrder(actor, std::pair{&actor.type, propertyOf<&M::m_Actor_type>},
+                         std::pair{&actor.birthTime, propertyOf<&M::m_Actor_birthTime>},
+                         std::pair{&actor.lifespan, propertyOf<&M::m_Actor_lifespan>},
+                         std::pair{&actor.isComposite, propertyOf<&M::m_Actor_isComposite>},
+                         std::pair{&actor.parent, propertyOf<&M::m_Actor_parent>},
+                         std::pair{&actor.pose, propertyOf<&M::m_Actor_pose>},
+                         std::pair{&actor.selfBehavior, propertyOf<&M::m_Actor_selfBehavior>},
+                         std::pair{&actor.attributes, propertyOf<&M::m_Actor_attributes>},
+                         std::pair{&actor.inhabitants, propertyOf<&M::m_Actor_inhabitants>},
+                         std::pair{&actor.scenarios, propertyOf<&M::m_Actor_scenarios>},
+                         std::pair{&actor.actorGenerators, propertyOf<&M::m_Actor_actorGenerators>});
+    ActorGenerator::Constrainables const generator(query, ActorGenerator::metaClass(),
+                                                   qd::zero::query::SearchClassMatchMode::ExactClass);
+    expectMembersInOrder(generator, std::pair{&generator.name, propertyOf<&M::m_ActorGenerator_name>},
+                         std::pair{&generator.type, propertyOf<&M::m_ActorGenerator_type>},
+                         std::pair{&generator.functionName, propertyOf<&M::m_ActorGenerator_functionName>},
+                         std::pair{&generator.specifiedActors, propertyOf<&M::m_ActorGenerator_specifiedActors>});
+    ScenarioDescriptor::Constrainables const descriptor(query, ScenarioDescriptor::metaClass(),
+                                                        qd::zero::query::SearchClassMatchMode::ExactClass);
+    expectMembersInOrder(descriptor, std::pair{&descriptor.world, propertyOf<&M::m_ScenarioDescriptor_world>},
+                         std::pair{&descriptor.simulationSettings, propertyOf<&M::m_ScenarioDescriptor_simulationSettings>});
 
     // Values first, then references: flag (index 2) stands before settings (index 1).
     Holder::Constrainables const holder(query, Holder::metaClass(), qd::zero::query::SearchClassMatchMode::ExactClass);

@@ -1,11 +1,11 @@
-// What sets Variable and Behavior apart from the other classes: a Variable's
-// integer dimensions and its name, the key of the behavior's parameters; a
-// behavior's parameters map with its creation paths and destruction cascade.
+// What sets Variable apart from the other classes: its integer dimensions, and
+// its name, the key of the two maps that contain Variables (an actor's
+// attributes, a behavior's parameters), with their creation paths.
 
+#include "model/Actor.hpp"
 #include "model/Behavior.hpp"
-#include "model/BehaviorType.hpp"
 #include "model/Variable.hpp"
-#include "tests/model/support/ElementTesting.hpp"
+#include "tests/model/elements/ReferenceCases.hpp"
 
 #include "matrix/HostError.hpp"
 #include "qd/zero/ElementImpl.hpp"
@@ -17,11 +17,12 @@
 namespace vel::test {
 namespace {
 
-using Parameters = qd::zero::ElementMap<std::u16string, Variable>;
-
 class VariableBehaviorTest : public ModelTest {
 protected:
-    static std::vector<int> valuesOf(qd::zero::PrimitiveSequence<int> const& list) { return list.getValues(); }
+    static std::vector<int> valuesOf(qd::zero::PrimitiveSequence<int> const& list)
+    {
+        return {list.getValues().begin(), list.getValues().end()};
+    }
 
     std::unique_ptr<Variable::Builder> variableBuilder(std::u16string const& name)
     {
@@ -30,22 +31,7 @@ protected:
         return builder;
     }
 
-    Variable addParameter(std::u16string const& name, Behavior const& into = {})
-    {
-        std::unique_ptr<Variable::Builder> builder = variableBuilder(name);
-        return (into.isNull() ? behavior : into)->createIntoParameters(Variable::BuilderWrapper{*builder}, newId());
-    }
-
-    // The live map, read without a proxy check or resolution.
-    Parameters& parameters(Behavior const& of = {})
-    {
-        Value const value = (of.isNull() ? behavior : of)->getPropertyValue(package().m_Behavior_parameters,
-                                                                             Tag::IN_MEMORY_ONLY);
-        return *static_cast<Parameters*>(static_cast<qd::zero::AbstractOwnedCollection*>(value.data));
-    }
-
     Variable variable = Variable::create(model, newId());
-    Behavior behavior = Behavior::create(model, newId());
 };
 
 // ---------------------------------------------------------------- Variable
@@ -140,126 +126,159 @@ TEST_F(VariableBehaviorTest, AnAbandonedTransactionRestoresTheDimensionsOrEmptie
     }
 }
 
-TEST_F(VariableBehaviorTest, InvalidationShowsTheDimensionsAndTheParameters)
+// ---------------------------------------------------------------- contained variables
+
+// A Variable contained in either map, the actor's attributes or the behavior's
+// parameters: its creation into the map, its key and the rename that keeps it.
+class ContainedVariableTest : public VariableBehaviorTest, public ::testing::WithParamInterface<CollectionCase> {
+protected:
+    CollectionCase const& row() const { return GetParam(); }
+    qd::zero::meta::Property const& property() const { return row().property(); }
+
+    Variable createInto(std::u16string const& name, ModelElement const& into = {}, boost::uuids::uuid const& id = newId())
+    {
+        std::unique_ptr<Variable::Builder> builder = variableBuilder(name);
+        return qd::zero::handleCast<Variable>(row().createInto(into ? into : owner, *builder, id));
+    }
+
+    // The member stored under `key`, read without a proxy check or resolution.
+    Variable memberUnder(std::u16string const& key, ModelElement const& of = {})
+    {
+        auto& map = static_cast<qd::zero::ElementMap<std::u16string, Variable>&>(liveCollection(row(), of ? of : owner));
+        return map[key];
+    }
+
+    ModelElement owner = row().element.create(model, newId());
+};
+
+TEST_P(ContainedVariableTest, CreateIntoMakesTheVariableInOneTransactionAndFilesItByName)
 {
-    static std::vector<qd::zero::AbstractOwnedCollection*> seen;
-    seen.clear();
-    qd::zero::ElementImpl::m_callback = [](qd::zero::ElementImpl*, qd::zero::AbstractOwnedCollection* c) {
-        seen.push_back(c);
-    };
-    variable->destroy();
-    behavior->destroy();
-    qd::zero::ElementImpl::m_callback = nullptr;
-    EXPECT_EQ(seen, (std::vector<qd::zero::AbstractOwnedCollection*>{&variable->getDimensionsMutable(), &parameters()}));
+    std::size_t const commits = reports.size();
+    Variable const speed = createInto(u"speed");
+    EXPECT_EQ(reports.size(), commits + 1);
+    EXPECT_EQ(memberUnder(u"speed"), speed);
+    EXPECT_EQ(speed->getContainer(), owner.getImpl());
+    EXPECT_EQ(speed->getModel(), model);
+    ASSERT_EQ(lastReport().created.size(), 1u);
+    EXPECT_EQ(lastReport().created.front(), speed);
+    ASSERT_NE(lastChangeOf(owner), nullptr);
+    EXPECT_TRUE(lastChangeOf(owner)->storage->bits.test(row().index));
 }
 
-// ---------------------------------------------------------------- Behavior
-
-TEST_F(VariableBehaviorTest, ANewBehaviorHasNoTypeAndAnEmptyParametersMap)
+TEST_P(ContainedVariableTest, ARefusedCreateIntoLeavesTheModelAsItWas)
 {
-    EXPECT_FALSE(behavior->hasType());
-    EXPECT_FALSE(behavior->hasParameters());
-    EXPECT_FALSE(behavior->hasPropertyValue(package().m_Behavior_type, Tag::PUBLIC_ACCESS));
-    EXPECT_FALSE(behavior->hasPropertyValue(package().m_Behavior_parameters, Tag::PUBLIC_ACCESS));
-    EXPECT_EQ(&behavior->getParameters(), &parameters());
-}
-
-TEST_F(VariableBehaviorTest, AProxyBehaviorRefusesEverySetterAndMapGetter)
-{
-    makeProxy(behavior);
-    std::vector<std::pair<char const*, std::function<void()>>> const calls{
-        {"setType", [&] { behavior->setType(BehaviorType::create(model, newId())); }},
-        {"getParameters", [&] { behavior->getParameters(); }},
-        {"getParametersMutable", [&] { behavior->getParametersMutable(); }},
-        {"createIntoParameters", [&] { addParameter(u"x"); }},
+    struct Refusal {
+        char const* name;
+        std::u16string taken;   // the name of a Variable created into the map first
+        std::u16string created; // the name of the refused one
+        bool proxyOwner;
+        char const* message;
     };
-    for (auto const& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        expectMessage("CannotModifyProxy", call);
+    std::vector<Refusal> const refusals{
+        {"two unnamed variables", u"", u"", false, "UniquenessConstraint"},
+        {"a taken name", u"speed", u"speed", false, "UniquenessConstraint"},
+        {"a proxy owner", u"speed", u"heading", true, "CannotModifyProxy"},
+    };
+    for (Refusal const& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        ModelElement const fresh = row().element.create(model, newId());
+        Variable const first = createInto(refusal.taken, fresh);
+        if (refusal.proxyOwner) {
+            makeProxy(fresh);
+        }
+        std::vector<ModelElement> const before = membersOf(row(), fresh);
+        std::size_t const commits = reports.size();
+        boost::uuids::uuid const id = newId();
+        expectMessage(refusal.message, [&] { createInto(refusal.created, fresh, id); });
+        EXPECT_EQ(membersOf(row(), fresh), before);
+        EXPECT_EQ(reports.size(), commits);
+        ModelElement const refused = model->findElement(id, Model::FindBehavior::IncludeDestroyed);
+        EXPECT_TRUE(refused.isNull() || !refused->alive);
+        EXPECT_TRUE(first);
+        EXPECT_EQ(first->getName(), refusal.taken);
     }
 }
 
-TEST_F(VariableBehaviorTest, ParametersAreCreatedIntoTheMapAndKeyedByName)
+TEST_P(ContainedVariableTest, CreateIntoADestroyedOwnerIsRefusedBeforeAnythingIsMade)
 {
-    Variable const speed = addParameter(u"speed");
-    expectMessage("UniquenessConstraint", [&] { addParameter(u"speed"); });
-    EXPECT_EQ(behavior->getParameters().size(), 1u);
-    EXPECT_EQ(behavior->getParameters()[u"speed"], speed);
-    EXPECT_EQ(speed->getContainer(), behavior.getImpl());
-}
-
-TEST_F(VariableBehaviorTest, ABuilderCreatesItsParametersInOrderAndRefusesTwoOfOneName)
-{
-    Behavior::Builder builder(model);
-    std::unique_ptr<qd::zero::ModelElement::Builder> a = variableBuilder(u"a");
-    builder.setOrAdd(package().m_Behavior_parameters, a);
-    builder.addParameters(variableBuilder(u"b"));
-    Behavior const built = qd::zero::handleCast<Behavior>(builder.create(newId()));
-    EXPECT_EQ(built->getParameters().size(), 2u);
-
-    Behavior::Builder twice(model);
-    twice.addParameters(variableBuilder(u"a"));
-    twice.addParameters(variableBuilder(u"a"));
-    expectMessage("UniquenessConstraint", [&] { twice.create(newId()); });
-}
-
-TEST_F(VariableBehaviorTest, DestroyingABehaviorDestroysItsParameters)
-{
-    Variable const a = addParameter(u"a");
-    Variable const b = addParameter(u"b");
-    behavior->destroy();
-    EXPECT_FALSE(a);
-    EXPECT_FALSE(b);
-    EXPECT_TRUE(parameters().getAllValuesAndProxies().empty());
-}
-
-TEST_F(VariableBehaviorTest, CreateIntoADestroyedBehaviorIsRefusedBeforeAnythingIsMade)
-{
-    behavior->destroy();
+    owner->destroy();
     std::size_t const reported = reports.size();
+    int const before = transactionsOpened();
     try {
-        addParameter(u"a");
+        createInto(u"a");
         ADD_FAILURE() << "expected Ostrel:class:InvalidHandle";
     } catch (matrix::HostError const& raised) {
         EXPECT_EQ(raised.key(), "InvalidHandle");
     }
     EXPECT_EQ(reports.size(), reported);
+    EXPECT_EQ(transactionsOpened(), before);
 }
 
-TEST_F(VariableBehaviorTest, RenamingAParameterMovesItsEntryAndKeepsTheMapUnique)
+TEST_P(ContainedVariableTest, ABuilderRefusesTwoChildrenOfOneName)
 {
-    Variable const a = addParameter(u"A");
-    Variable const b = addParameter(u"B");
-    expectMessage("UniquenessConstraint", [&] { b->setName(u"A"); });
-    EXPECT_EQ(b->getName(), u"B");
-    b->setName(u"C");
-    EXPECT_EQ(behavior->getParameters()[u"C"], b);
-    EXPECT_TRUE(behavior->getParameters()[u"B"].isNull());
-    EXPECT_TRUE(lastChangeOf(behavior)->storage->bits.test(2));
-
-    Behavior const other = Behavior::create(model, newId());
-    Variable const elsewhere = addParameter(u"X", other);
-    elsewhere->setName(u"A");
-    variable->setName(u"A");
-    EXPECT_EQ(other->getParameters()[u"A"], elsewhere);
-}
-
-TEST_F(VariableBehaviorTest, AReflectiveWriteUnderTheNoResolveTagsChecksBeforeDroppingTheProxy)
-{
-    BehaviorType const target = BehaviorType::create(model, newId());
-    BehaviorType const proxy = BehaviorType::create(model, newId());
-    model->setProxyTarget(makeProxy(proxy), target);
-    Model const unlinked = Model::create();
-    BehaviorType const foreign = BehaviorType::create(unlinked, newId());
-    for (Tag const* tag : {&Tag::IN_MEMORY_ONLY, &Tag::NO_PROXY_RESOLVE}) {
-        behavior->basicSetType(proxy);
-        Value const write = Value::createElementValue(package().m_Behavior_type, foreign);
-        expectMessage("CannotCreateCrossModelAssociation",
-                      [&] { behavior->setPropertyValue(package().m_Behavior_type, write, *tag); });
-        Value const stored = behavior->getPropertyValue(package().m_Behavior_type, Tag::IN_MEMORY_ONLY);
-        EXPECT_EQ(stored.getValue<BehaviorType>(), proxy);
+    for (std::u16string const name : {u"a", u""}) {
+        std::unique_ptr<Builder> const builder = row().element.makeBuilder(model);
+        row().addToBuilder(*builder, model, name);
+        row().addToBuilder(*builder, model, name);
+        expectMessage("UniquenessConstraint", [&] { builder->create(newId()); });
     }
 }
+
+TEST_P(ContainedVariableTest, ARenameMovesTheEntryAndKeepsTheMapUnique)
+{
+    Variable const a = createInto(u"A");
+    Variable const b = createInto(u"B");
+    int const before = transactionsOpened();
+    expectMessage("UniquenessConstraint", [&] { b->setName(u"A"); });
+    EXPECT_EQ(transactionsOpened(), before);
+    EXPECT_EQ(b->getName(), u"B");
+    EXPECT_EQ(memberUnder(u"A"), a);
+    EXPECT_EQ(memberUnder(u"B"), b);
+
+    b->setName(u"C");
+    EXPECT_EQ(memberUnder(u"C"), b);
+    EXPECT_TRUE(memberUnder(u"B").isNull());
+    EXPECT_EQ(membersOf(row(), owner).size(), 2u);
+    EXPECT_TRUE(lastChangeOf(owner)->storage->bits.test(row().index));
+}
+
+TEST_P(ContainedVariableTest, ANameIsUniqueOnlyWithinItsOwnMap)
+{
+    createInto(u"A");
+    ModelElement const other = row().element.create(model, newId());
+    Variable const elsewhere = createInto(u"X", other);
+    elsewhere->setName(u"A");
+    EXPECT_EQ(memberUnder(u"A", other), elsewhere);
+
+    // A Variable of the other kind of map, and a free one, may take the name too.
+    CollectionCase const otherMap = containmentCases()[row().index == 6 ? 1 : 0];
+    ModelElement const otherOwner = otherMap.element.create(model, newId());
+    Variable const inOtherMap = qd::zero::handleCast<Variable>(otherMap.add(otherOwner, u"Y"));
+    inOtherMap->setName(u"A");
+    variable->setName(u"A");
+    EXPECT_EQ(inOtherMap->getName(), u"A");
+    EXPECT_EQ(variable->getName(), u"A");
+}
+
+TEST_P(ContainedVariableTest, AnAbandonedRenameRestoresTheNameAndTheKey)
+{
+    Variable const a = createInto(u"A");
+    {
+        qd::zero::Transaction transaction = model->beginTransaction(true);
+        a->setName(u"B");
+        {
+            qd::zero::Transaction inner = model->beginTransaction(true);
+            a->setName(u"C");
+            inner.commit();
+        }
+    }
+    EXPECT_EQ(a->getName(), u"A");
+    EXPECT_EQ(memberUnder(u"A"), a);
+    EXPECT_TRUE(memberUnder(u"C").isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherMap, ContainedVariableTest, ::testing::ValuesIn(containmentCases()),
+                         [](auto const& info) { return testName(info.param.label); });
 
 } // namespace
 } // namespace vel::test

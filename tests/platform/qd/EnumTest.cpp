@@ -80,6 +80,31 @@ TEST_F(EnumTest, LiteralsAreFoundByExactNameAndByValue)
     }
 }
 
+TEST_F(EnumTest, ATextDenotesTheLiteralOfThatPublicIdentifierElseOfThatName)
+{
+    meta::EnumLiteral first = addLiteral(enumeration, u"First", 1);
+    meta::EnumLiteral second = addLiteral(enumeration, u"Second", 2);
+    second->publicIdentifier = u"First"; // a public identifier wins over a name
+    first->publicIdentifier = u"id:1";
+
+    EXPECT_EQ(enumeration->findLiteral(u"id:1"), first);
+    EXPECT_EQ(enumeration->findLiteral(u"First"), second);
+    EXPECT_EQ(enumeration->findLiteral(u"Second"), second);
+    EXPECT_TRUE(enumeration->findLiteral(u"id:2").isNull());
+}
+
+TEST_F(EnumTest, ReadingTheLiteralMapByNameNeverInserts)
+{
+    meta::EnumLiteral first = addLiteral(enumeration, u"First", 1);
+    meta::LiteralMap const& literals = enumeration->getLiterals();
+    EXPECT_EQ(literals[u"First"], first);
+    EXPECT_TRUE(literals[u"first"].isNull());
+    EXPECT_TRUE(literals[u""].isNull());
+    EXPECT_EQ(literals.size(), 1u);
+    EXPECT_TRUE(literals.contains(u"First"));
+    EXPECT_FALSE(literals.contains(u"first"));
+}
+
 TEST_F(EnumTest, ASecondLiteralOfTheSameNameIsRefused)
 {
     meta::EnumLiteral original = addLiteral(enumeration, u"Same", 1);

@@ -42,5 +42,31 @@ TEST(FrameworkMessageTest, AnEmptyKeyIsRefusedWhenRaised)
     EXPECT_THROW(raiseFrameworkMessage(""), std::invalid_argument);
 }
 
+// A raiser of a library on top: throws its own type for one key only.
+struct LibraryMessage {
+    std::string key;
+};
+
+void raiseOneKey(char const* key)
+{
+    if (std::string(key) == "CannotCreateWithoutModel") {
+        throw LibraryMessage{key};
+    }
+}
+
+TEST(FrameworkMessageTest, AnInstalledRaiserThrowsTheKeysItKnowsAndTheRestFallBack)
+{
+    FrameworkMessageRaiser const before = setFrameworkMessageRaiser(&raiseOneKey);
+    try {
+        raiseFrameworkMessage("CannotCreateWithoutModel");
+        ADD_FAILURE() << "returned";
+    } catch (LibraryMessage const& raised) {
+        EXPECT_EQ(raised.key, "CannotCreateWithoutModel");
+    }
+    EXPECT_THROW(raiseFrameworkMessage("CannotCreateCrossModelAssociation"), FrameworkMessageException);
+    EXPECT_EQ(setFrameworkMessageRaiser(before), &raiseOneKey);
+    EXPECT_THROW(raiseFrameworkMessage("CannotCreateWithoutModel"), FrameworkMessageException);
+}
+
 } // namespace
 } // namespace qd::zero::test

@@ -5,6 +5,7 @@
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Enum.hpp"
 #include "qd/zero/meta/Package.hpp"
+#include "qd/zero/meta/Property.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,44 @@ TEST_F(RootPackageTest, OnlyALiveRootPackageCanBeRegistered)
     EXPECT_THROW(meta.registerRootPackage(dead), std::invalid_argument);
     EXPECT_THROW(meta.registerRootPackage(meta::Package()), std::invalid_argument);
     EXPECT_TRUE(registry.getRootPackage(uri1).isNull());
+}
+
+TEST(RegisteredMetamodelTest, ARegisteredPackagesClassesAreNoLongerCountedItsPropertiesStill)
+{
+    // Every thread's changes name their element's class: once registered, the
+    // classes are shared uncounted, so that no thread writes to them.
+    meta::MetaRegistry& registry = meta::MetaRegistry::getInstance();
+    Model model = registry.getModel();
+    ScratchMetaPackage meta;
+    std::u16string const uri = u"urn:test/shared-forever";
+    meta::Package package;
+    meta::Class cls;
+    meta::Property property;
+    {
+        Model::Thawer thawed = registry.getFreezer().thaw();
+        Transaction made = model->beginTransaction();
+        package = meta.createPackage(u"shared", uri);
+        cls = meta.createClass(u"C", u"shared.C", false, boost::uuids::to_string(generateNewUuid()));
+        property = meta.createProperty(u"p", ValueFlags::Single, false, boost::uuids::to_string(generateNewUuid()));
+        made.commit();
+    }
+    int const classCount = cls->refCount.load();
+    {
+        meta::Class const copy = cls;
+        EXPECT_EQ(cls->refCount.load(), classCount + 1) << "counted until registered";
+    }
+    meta.registerRootPackage(package);
+    int const sharedCount = cls->refCount.load();
+    int const propertyCount = property->refCount.load();
+    {
+        meta::Class const copy = cls;
+        EXPECT_EQ(cls->refCount.load(), sharedCount);
+        meta::Property const propertyCopy = property;
+        EXPECT_EQ(property->refCount.load(), propertyCount + 1) << "properties are still counted";
+    }
+    EXPECT_EQ(property->refCount.load(), propertyCount);
+    EXPECT_EQ(cls->refCount.load(), sharedCount);
+    meta.unregisterRootPackage(uri);
 }
 
 } // namespace

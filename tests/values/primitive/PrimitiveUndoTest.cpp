@@ -66,6 +66,34 @@ TEST_F(PrimitiveUndoTest, AnAbandonedInnerLevelRestoresWhatItChangedOnly)
     EXPECT_EQ(state(), afterOuterEdit);
 }
 
+TEST_F(PrimitiveUndoTest, ALongListIsRestoredExactlyAfterEditsAcrossItsChunks)
+{
+    IntegerSequence& numbers = owner.numbers();
+    auto& adaptor = dynamic_cast<zero::GenericPrimitiveSequenceInterface&>(*numbers.getGenericInterface());
+    for (int i = 0; i < 3000; ++i) {
+        numbers.push_back(i % 97);
+    }
+    std::vector<int> const before = contentsOf(numbers);
+    {
+        zero::Transaction transaction = model->beginTransaction();
+        adaptor.genericReplace(integerValue(-1), 2999);
+        numbers.insert(numbers.begin() + 1500, -2);
+        adaptor.genericRemoveAt(0);
+        {
+            zero::Transaction inner = model->beginTransaction();
+            numbers.push_back(-3);
+            inner.commit();
+        }
+        std::vector<int> edited = before;
+        edited[2999] = -1;
+        edited.insert(edited.begin() + 1500, -2);
+        edited.erase(edited.begin());
+        edited.push_back(-3);
+        EXPECT_EQ(contentsOf(numbers), edited);
+    }
+    EXPECT_EQ(contentsOf(numbers), before);
+}
+
 TEST_F(PrimitiveUndoTest, ACommittedTransactionKeepsTheChangesAndReportsTheOwner)
 {
     zero::Transaction transaction = model->beginTransaction();

@@ -91,5 +91,30 @@ TEST(ValueConstructionTest, GetValueCopiesThePayloadOrGivesTheDefault)
               incompatibleText("vel.SimulationMode"));
 }
 
+TEST(ValueConstructionTest, AnEnumerationValueIsReadByTheSizeOfItsCell)
+{
+    // Built with an int, an enumeration-typed Value holds a 4-byte cell: it is
+    // read as 4 bytes, never as the 8 of the usual enumeration cell.
+    zero::meta::Type const mode = vel().m_SimulationModeEnum;
+    Value const narrow(mode, -2, ValueFlags::Single);
+    ASSERT_EQ(narrow.cloner, &Value::genericCloner<int>);
+    EXPECT_EQ(narrow.getValue<int>(), -2);
+    narrow.checkCompatible<vel::SimulationMode>();
+    Value const copy = narrow;
+    EXPECT_EQ(copy.getValue<int>(), -2);
+
+    // A Value that only points at a cell: the type tells its size.
+    unsigned long wide = static_cast<unsigned long>(-3L);
+    Value pointing(zero::ValueMeta(), &wide);
+    pointing.type = mode;
+    pointing.flags = ValueFlags::Single;
+    EXPECT_EQ(pointing.getValue<int>(), -3);
+    int integer = 5;
+    Value pointingAtInt(zero::ValueMeta(), &integer);
+    pointingAtInt.type = StandardTypes::integer();
+    pointingAtInt.flags = ValueFlags::Single;
+    EXPECT_EQ(pointingAtInt.getValue<int>(), 5);
+}
+
 } // namespace
 } // namespace kor::test

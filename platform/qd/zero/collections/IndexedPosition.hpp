@@ -8,13 +8,19 @@
 
 #include <compare>
 #include <cstddef>
+#include <iterator>
 
 namespace qd::zero::internal {
 
-template <class Derived>
+// `V` is the type of the values read through the position; they are read-only.
+template <class Derived, class V>
 class IndexedPosition {
 public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = V;
     using difference_type = std::ptrdiff_t;
+    using reference = V const&;
+    using pointer = V const*;
 
     std::size_t index() const noexcept { return m_index; }
 

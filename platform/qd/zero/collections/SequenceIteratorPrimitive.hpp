@@ -20,16 +20,14 @@ class PrimitiveSequence;
 namespace internal {
 
 template <class T, bool IsConst>
-class SequenceIteratorPrimitive : public IndexedPosition<SequenceIteratorPrimitive<T, IsConst>> {
-    using Position = IndexedPosition<SequenceIteratorPrimitive<T, IsConst>>;
+class SequenceIteratorPrimitive : public IndexedPosition<SequenceIteratorPrimitive<T, IsConst>, T> {
+    using Position = IndexedPosition<SequenceIteratorPrimitive<T, IsConst>, T>;
 
 public:
     using Sequence = std::conditional_t<IsConst, PrimitiveSequence<T> const, PrimitiveSequence<T>>;
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using reference = T const&;
-    using pointer = T const*;
+    using typename Position::difference_type;
+    using typename Position::pointer;
+    using typename Position::reference;
 
     SequenceIteratorPrimitive() noexcept = default;
     SequenceIteratorPrimitive(Sequence* sequence, std::size_t index) noexcept : Position(index), m_sequence(sequence)

@@ -13,10 +13,14 @@ void EnumImpl::setUnderlyingType(Type const& type)
     m_underlyingType = type;
 }
 
-EnumLiteral EnumImpl::findLiteral(std::u16string_view name) const
+EnumLiteral EnumImpl::findLiteral(std::u16string_view text) const
 {
-    auto found = m_literals.find(name);
-    return found == m_literals.end() ? EnumLiteral() : found->second;
+    for (auto const& [name, literal] : m_literals) {
+        if (literal->publicIdentifier && *literal->publicIdentifier == text) {
+            return literal;
+        }
+    }
+    return m_literals[text];
 }
 
 EnumLiteral EnumImpl::findLiteralByValue(std::int32_t value) const
@@ -40,7 +44,7 @@ void EnumImpl::basicDisassociateAll()
 {
     TypeImpl::basicDisassociateAll();
     m_underlyingType.reset();
-    m_literals.clear();
+    m_literals.m_entries.clear();
 }
 
 void EnumLiteralImpl::basicDisassociateAll()
@@ -61,11 +65,11 @@ void EnumLiteralImpl::setParentEnum(Enum const& owner)
     }
     EnumLiteral self(this);
     if (m_parent) {
-        m_parent->m_literals.erase(m_name);
+        m_parent->m_literals.m_entries.erase(m_name);
     }
     m_parent = owner.getImpl();
     if (m_parent) {
-        m_parent->m_literals.emplace(m_name, self);
+        m_parent->m_literals.m_entries.emplace(m_name, self);
     }
 }
 

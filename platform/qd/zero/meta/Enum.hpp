@@ -5,16 +5,49 @@
 #include <boost/optional.hpp>
 
 #include <cstdint>
+#include <cstddef>
 #include <map>
+#include <string>
 #include <string_view>
 
 namespace qd::zero::meta {
 
+// An enumeration's literals keyed by name: the framework's element map over a
+// std::map, iterated in ascending order of the names compared as UTF-16 code
+// units. Readers get the map's reading side only; the literals file
+// themselves in it (EnumLiteralImpl::setParentEnum).
+class LiteralMap {
+    using Entries = std::map<std::u16string, EnumLiteral, std::less<>>;
+
+public:
+    using const_iterator = Entries::const_iterator;
+    using value_type = Entries::value_type;
+
+    // The literal of exactly this name (code unit by code unit, no trimming,
+    // case kept), or an empty handle; never inserts.
+    EnumLiteral operator[](std::u16string_view name) const
+    {
+        auto const found = m_entries.find(name);
+        return found == m_entries.end() ? EnumLiteral() : found->second;
+    }
+
+    const_iterator begin() const noexcept { return m_entries.begin(); }
+    const_iterator end() const noexcept { return m_entries.end(); }
+    const_iterator find(std::u16string_view name) const { return m_entries.find(name); }
+    bool contains(std::u16string_view name) const { return m_entries.find(name) != m_entries.end(); }
+    std::size_t size() const noexcept { return m_entries.size(); }
+    bool empty() const noexcept { return m_entries.empty(); }
+
+private:
+    friend class EnumImpl;
+    friend class EnumLiteralImpl;
+
+    Entries m_entries;
+};
+
 class EnumImpl : public TypeImpl {
 public:
     using Handle = Enum;
-    // Keyed by name; std::u16string compares by UTF-16 code unit, which is the order wanted.
-    using LiteralMap = std::map<std::u16string, EnumLiteral, std::less<>>;
 
     EnumImpl(ModelImpl* model, Uuid const& id, std::u16string name) : TypeImpl(model, id, std::move(name)) {}
 
@@ -22,8 +55,10 @@ public:
     Type getUnderlyingType() const noexcept { return m_underlyingType; }
 
     LiteralMap const& getLiterals() const noexcept { return m_literals; }
-    // Empty handles when no literal has that name or value.
-    EnumLiteral findLiteral(std::u16string_view name) const;
+    // The literal a text denotes: the one whose public identifier it is, else
+    // the one of that name. Empty handles when none does (or no literal has
+    // that value).
+    EnumLiteral findLiteral(std::u16string_view text) const;
     EnumLiteral findLiteralByValue(std::int32_t value) const;
 
 protected:

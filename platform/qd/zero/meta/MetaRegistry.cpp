@@ -81,6 +81,7 @@ void MetaRegistry::registerTypeNames(Type const& type, std::string const& scoped
     for (std::string const* name : {&scopedName, &dottedName, &otherName}) {
         m_typesByName.insert_or_assign(*name, type);
     }
+    m_typeNamesVersion.fetch_add(1, std::memory_order_acq_rel);
 }
 
 MetaRegistry::CollectionCreator MetaRegistry::getCollectionCreator(Type const& type) const
@@ -106,6 +107,14 @@ void MetaRegistry::registerRootPackage(Package const& package)
     }
     std::lock_guard lock(m_mutex);
     m_rootPackages.insert_or_assign(package->getUri(), package);
+    if (package->getModel() == m_model) {
+        // A registered metamodel is never taken down for good, and every
+        // thread's changes name its classes (each change record holds its
+        // element's class): from here the classes are not counted, so that
+        // no thread writes to them.
+        m_model->shareLiveElementsForever(
+            [](ModelElementImpl const& element) { return dynamic_cast<ClassImpl const*>(&element) != nullptr; });
+    }
 }
 
 void MetaRegistry::unregisterRootPackage(std::u16string const& uri)

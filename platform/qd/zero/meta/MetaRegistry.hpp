@@ -7,6 +7,8 @@
 #include "qd/zero/RecursiveMutex.hpp"
 #include "qd/zero/meta/Handles.hpp"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +45,9 @@ public:
     void registerType(Type const& type, CollectionCreator creator, BuilderFactory factory);
     void registerTypeNames(Type const& type, std::string const& scopedName, std::string const& dottedName,
                            std::string const& otherName);
+    // Changes whenever a name is registered again, so that a caller may keep
+    // what `getType` gave while it stands; read without the lock.
+    std::uint64_t typeNamesVersion() const noexcept { return m_typeNamesVersion.load(std::memory_order_acquire); }
     CollectionCreator getCollectionCreator(Type const& type) const;
     BuilderFactory getBuilderFactory(Type const& type) const;
 
@@ -69,6 +74,7 @@ private:
     Model::Freezer m_freezer;
     Class m_elementClass;
     std::map<std::string, Type, std::less<>> m_typesByName;
+    std::atomic<std::uint64_t> m_typeNamesVersion{0};
     std::unordered_map<TypeImpl const*, Factories> m_factories;
     std::map<std::u16string, Package, std::less<>> m_rootPackages;
 };

@@ -9,7 +9,7 @@ namespace qd::zero::testing {
 
 namespace detail {
 
-thread_local ThreadCounts* threadCounts = nullptr;
+thread_local ThreadCounts* threadCounts __attribute__((tls_model("initial-exec"))) = nullptr;
 std::atomic<int> armedPoints{0};
 
 } // namespace detail

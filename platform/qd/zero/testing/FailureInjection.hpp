@@ -31,8 +31,10 @@ struct ThreadCounts {
     std::atomic<int> calls[countedPoints];
 };
 
-// The calling thread's block; null until its first call.
-extern thread_local ThreadCounts* threadCounts;
+// The calling thread's block; null until its first call. Initial-exec: read
+// on every counted call, so without the look-up a shared library's thread
+// locals otherwise take (one pointer fits the room kept for late-loaded ones).
+extern thread_local ThreadCounts* threadCounts __attribute__((tls_model("initial-exec")));
 // Above zero while some point is armed.
 extern std::atomic<int> armedPoints;
 

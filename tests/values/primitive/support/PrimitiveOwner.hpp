@@ -3,7 +3,7 @@
 // classes will: built with itself as owner, snapshotted into owner-less
 // copies by its change storage and put back from them on undo.
 
-#include "tests/values/primitive/support/TestEnumerations.hpp"
+#include "tests/values/support/TestEnumerations.hpp"
 
 #include "values/primitive/IntegerSequence.hpp"
 #include "values/primitive/PrimitiveSet.hpp"

@@ -48,18 +48,6 @@ std::vector<typename Collection::element_type> contentsOf(Collection const& coll
 
 class PrimitiveTest : public vel::test::ModelTest {
 protected:
-    PrimitiveTest()
-    {
-        for (auto [name, value] : {std::pair{u"Umber", Shade::Umber}, {u"Amber", Shade::Amber},
-                                   {u"Teal", Shade::Teal}, {u"Cobalt", Shade::Cobalt}}) {
-            zero::meta::EnumLiteral literal(new zero::meta::EnumLiteralImpl(
-                metaModel.getImpl(), vel::test::newId(), name, static_cast<std::int32_t>(value)));
-            literal->setParentEnum(shadeType);
-        }
-        zero::meta::MetaRegistry::getInstance().registerTypeNames(shadeType, "kortest::Shade", "kortest.Shade",
-                                                                  "kortest.Shade");
-    }
-
     // A property of `type` with index `index`, ordered for a Sequence shape.
     zero::meta::Property makeProperty(zero::meta::Type const& type, std::size_t index, bool unique = false,
                                       ValueFlags shape = ValueFlags::Sequence)
@@ -88,7 +76,7 @@ protected:
     Value shadeValue(Shade shade) const { return Value(shadeType, shade, ValueFlags::Single); }
 
     zero::Model metaModel = zero::Model::create();
-    zero::meta::Enum shadeType{new zero::meta::EnumImpl(metaModel.getImpl(), vel::test::newId(), u"Shade")};
+    zero::meta::Enum shadeType = makeRegisteredShade(metaModel);
     std::vector<zero::meta::Property> properties;
     OwnerProperties ownerProperties{makeProperty(integerType(), 1), makeProperty(shadeType, 2),
                                     makeProperty(shadeType, 3, false, ValueFlags::Set)};
