@@ -11,6 +11,8 @@
 #include "binding/wq/PolicyBasedValueMarshaler.hpp"
 #include "om/ObjectManager.hpp"
 #include "values/primitive/PrimitiveCollection.hpp"
+#include "values/primitive/PrimitiveSequence.hpp"
+#include "values/primitive/PrimitiveSet.hpp"
 
 #include <set>
 #include <string>
@@ -29,10 +31,10 @@ public:
             return makeEnumObjects(this->hostClassName(), {});
         }
         if (collection.getKind() == AbstractPrimitiveCollection::SequenceKind) {
-            return objectsOf<std::vector<E>>(collection);
+            return objectsOf<typename PrimitiveSequence<E>::container_type>(collection);
         }
         if (collection.getKind() == AbstractPrimitiveCollection::SetKind) {
-            return objectsOf<std::set<E>>(collection);
+            return objectsOf<typename PrimitiveSet<E>::container_type>(collection);
         }
         refuseIncompatible(this->hostClassName());
     }

@@ -50,6 +50,14 @@ E literalFromCell(Value const& value) noexcept
     return static_cast<E>(low32OfCell(value));
 }
 
+// The literal value in a cell known to be the 8-byte enumeration cell.
+template <class E>
+    requires std::is_enum_v<E> || std::is_same_v<E, int>
+E literalFromCell(void const* cell) noexcept
+{
+    return static_cast<E>(static_cast<std::int32_t>(*static_cast<unsigned long const*>(cell)));
+}
+
 template <class T>
 T copyOfCell(Value const& value)
 {
