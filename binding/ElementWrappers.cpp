@@ -4,10 +4,76 @@
 #include "binding/ElementWrappers.hpp"
 
 #include "binding/elements/CreateInto.hpp"
+#include "model/Actor.hpp"
+#include "model/ActorGenerator.hpp"
 #include "model/Behavior.hpp"
 #include "model/BehaviorType.hpp"
+#include "model/ScenarioDescriptor.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/Variable.hpp"
+
+void vel::wq::ElementBinding<vel::Actor>::defineMembers(obel::OBXClass& hostClass)
+{
+    using E = vel::Actor;
+    addProperty<std::u16string, E>(
+        hostClass, "type", [](E const& e) -> std::u16string { return e->getType(); },
+        [](E const& e, std::u16string value) { e->setType(value); });
+    addProperty<double, E>(
+        hostClass, "birthTime", [](E const& e) -> double { return e->getBirthTime(); },
+        [](E const& e, double value) { e->setBirthTime(value); });
+    addProperty<double, E>(
+        hostClass, "lifespan", [](E const& e) -> double { return e->getLifespan(); },
+        [](E const& e, double value) { e->setLifespan(value); });
+    addProperty<vel::Actor, E>(
+        hostClass, "parent", [](E const& e) -> vel::Actor { return e->getParent(); },
+        [](E const& e, vel::Actor value) { e->setParent(value); });
+    addProperty<vel::Variable, E>(
+        hostClass, "pose", [](E const& e) -> vel::Variable { return e->getPose(); },
+        [](E const& e, vel::Variable value) { e->setPose(value); });
+    addProperty<vel::Behavior, E>(
+        hostClass, "selfBehavior", [](E const& e) -> vel::Behavior { return e->getSelfBehavior(); },
+        [](E const& e, vel::Behavior value) { e->setSelfBehavior(value); });
+    addProperty<bool, E>(
+        hostClass, "isComposite", [](E const& e) -> bool { return e->getIsComposite(); },
+        [](E const& e, bool value) { e->setIsComposite(value); });
+    addReadOnlyProperty<qd::zero::ReferenceCollection const*, E>(
+        hostClass, "attributes", [](E const& e) -> qd::zero::ReferenceCollection const* { return &e->getAttributes(); });
+    addReadOnlyProperty<qd::zero::ReferenceCollection const*, E>(
+        hostClass, "inhabitants", [](E const& e) -> qd::zero::ReferenceCollection const* { return &e->getInhabitants(); });
+    addReadOnlyProperty<qd::zero::ReferenceCollection const*, E>(
+        hostClass, "scenarios", [](E const& e) -> qd::zero::ReferenceCollection const* { return &e->getScenarios(); });
+    addReadOnlyProperty<qd::zero::ReferenceCollection const*, E>(
+        hostClass, "actorGenerators", [](E const& e) -> qd::zero::ReferenceCollection const* { return &e->getActorGenerators(); });
+    addCreateIntoMethod<E, vel::Variable>(
+        hostClass, "createIntoAttributes",
+        [](E const& e) -> qd::zero::ElementMap<std::u16string, vel::Variable>& { return e->getAttributesMutable(); });
+}
+
+void vel::wq::registerActorWrapper(obel::OBXPackage* package)
+{
+    registerElementWrapper<ActorWrapper>(package);
+}
+
+void vel::wq::ElementBinding<vel::ActorGenerator>::defineMembers(obel::OBXClass& hostClass)
+{
+    using E = vel::ActorGenerator;
+    addProperty<std::u16string, E>(
+        hostClass, "name", [](E const& e) -> std::u16string { return e->getName(); },
+        [](E const& e, std::u16string value) { e->setName(value); });
+    addProperty<vel::ActorGeneratorType, E>(
+        hostClass, "type", [](E const& e) -> vel::ActorGeneratorType { return e->getType(); },
+        [](E const& e, vel::ActorGeneratorType value) { e->setType(value); });
+    addProperty<std::u16string, E>(
+        hostClass, "functionName", [](E const& e) -> std::u16string { return e->getFunctionName(); },
+        [](E const& e, std::u16string value) { e->setFunctionName(value); });
+    addReadOnlyProperty<qd::zero::ReferenceCollection const*, E>(
+        hostClass, "specifiedActors", [](E const& e) -> qd::zero::ReferenceCollection const* { return &e->getSpecifiedActors(); });
+}
+
+void vel::wq::registerActorGeneratorWrapper(obel::OBXPackage* package)
+{
+    registerElementWrapper<ActorGeneratorWrapper>(package);
+}
 
 void vel::wq::ElementBinding<vel::Behavior>::defineMembers(obel::OBXClass& hostClass)
 {
@@ -50,6 +116,22 @@ void vel::wq::ElementBinding<vel::BehaviorType>::defineMembers(obel::OBXClass& h
 void vel::wq::registerBehaviorTypeWrapper(obel::OBXPackage* package)
 {
     registerElementWrapper<BehaviorTypeWrapper>(package);
+}
+
+void vel::wq::ElementBinding<vel::ScenarioDescriptor>::defineMembers(obel::OBXClass& hostClass)
+{
+    using E = vel::ScenarioDescriptor;
+    addProperty<vel::Actor, E>(
+        hostClass, "world", [](E const& e) -> vel::Actor { return e->getWorld(); },
+        [](E const& e, vel::Actor value) { e->setWorld(value); });
+    addProperty<vel::SimulationSettings, E>(
+        hostClass, "simulationSettings", [](E const& e) -> vel::SimulationSettings { return e->getSimulationSettings(); },
+        [](E const& e, vel::SimulationSettings value) { e->setSimulationSettings(value); });
+}
+
+void vel::wq::registerScenarioDescriptorWrapper(obel::OBXPackage* package)
+{
+    registerElementWrapper<ScenarioDescriptorWrapper>(package);
 }
 
 void vel::wq::ElementBinding<vel::SimulationSettings>::defineMembers(obel::OBXClass& hostClass)

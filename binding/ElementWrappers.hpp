@@ -7,10 +7,29 @@
 // description with its registration, which the package's initialisation calls.
 
 #include "binding/elements/ElementWrapper.hpp"
+#include "model/Actor.hpp"
+#include "model/ActorGenerator.hpp"
 #include "model/Behavior.hpp"
 #include "model/BehaviorType.hpp"
+#include "model/ScenarioDescriptor.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/Variable.hpp"
+
+template <>
+struct vel::wq::ElementBinding<vel::Actor> {
+    static constexpr char const* shortName = "Actor";
+    static constexpr char const* qualifiedName = "vel.Actor";
+    // Declared in this order: type, birthTime, lifespan, parent, pose, selfBehavior, isComposite, attributes, inhabitants, scenarios, actorGenerators.
+    static void defineMembers(obel::OBXClass& hostClass);
+};
+
+template <>
+struct vel::wq::ElementBinding<vel::ActorGenerator> {
+    static constexpr char const* shortName = "ActorGenerator";
+    static constexpr char const* qualifiedName = "vel.ActorGenerator";
+    // Declared in this order: name, type, functionName, specifiedActors.
+    static void defineMembers(obel::OBXClass& hostClass);
+};
 
 template <>
 struct vel::wq::ElementBinding<vel::Behavior> {
@@ -25,6 +44,14 @@ struct vel::wq::ElementBinding<vel::BehaviorType> {
     static constexpr char const* shortName = "BehaviorType";
     static constexpr char const* qualifiedName = "vel.BehaviorType";
     // Declared in this order: type, modelType, artifactLocation, simulationMode, coSimulationOption.
+    static void defineMembers(obel::OBXClass& hostClass);
+};
+
+template <>
+struct vel::wq::ElementBinding<vel::ScenarioDescriptor> {
+    static constexpr char const* shortName = "ScenarioDescriptor";
+    static constexpr char const* qualifiedName = "vel.ScenarioDescriptor";
+    // Declared in this order: world, simulationSettings.
     static void defineMembers(obel::OBXClass& hostClass);
 };
 
@@ -45,6 +72,14 @@ struct vel::wq::ElementBinding<vel::Variable> {
 };
 
 namespace vel::wq {
+// The host class "vel.Actor".
+class ActorWrapper final : public ElementWrapper<vel::Actor> {};
+// Hands the description to the package.
+void registerActorWrapper(obel::OBXPackage* package);
+// The host class "vel.ActorGenerator".
+class ActorGeneratorWrapper final : public ElementWrapper<vel::ActorGenerator> {};
+// Hands the description to the package.
+void registerActorGeneratorWrapper(obel::OBXPackage* package);
 // The host class "vel.Behavior".
 class BehaviorWrapper final : public ElementWrapper<vel::Behavior> {};
 // Hands the description to the package.
@@ -53,6 +88,10 @@ void registerBehaviorWrapper(obel::OBXPackage* package);
 class BehaviorTypeWrapper final : public ElementWrapper<vel::BehaviorType> {};
 // Hands the description to the package.
 void registerBehaviorTypeWrapper(obel::OBXPackage* package);
+// The host class "vel.ScenarioDescriptor".
+class ScenarioDescriptorWrapper final : public ElementWrapper<vel::ScenarioDescriptor> {};
+// Hands the description to the package.
+void registerScenarioDescriptorWrapper(obel::OBXPackage* package);
 // The host class "vel.SimulationSettings".
 class SimulationSettingsWrapper final : public ElementWrapper<vel::SimulationSettings> {};
 // Hands the description to the package.

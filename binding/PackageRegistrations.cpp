@@ -14,8 +14,11 @@ namespace vel::wq {
 
 void registerPackageDescriptions(obel::OBXPackage* package)
 {
+    registerActorWrapper(package);
+    registerActorGeneratorWrapper(package);
     registerBehaviorWrapper(package);
     registerBehaviorTypeWrapper(package);
+    registerScenarioDescriptorWrapper(package);
     registerSimulationSettingsWrapper(package);
     registerVariableWrapper(package);
     registerActorGeneratorTypeWrapper(package);

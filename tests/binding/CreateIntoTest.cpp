@@ -1,6 +1,7 @@
-// "createIntoParameters" of "vel.Behavior" from a script: the new Variable
-// inside the owner's name-keyed map and bound to a host object; every refused
-// call leaves the model as it was.
+// "createIntoAttributes" of "vel.Actor" and "createIntoParameters" of
+// "vel.Behavior" from a script: the new Variable inside the owner's
+// name-keyed map and bound to a host object; every refused call leaves the
+// model as it was.
 
 #include "qd/zero/Uuid.hpp"
 #include "support/PackageHost.hpp"
@@ -17,12 +18,31 @@ using namespace binding_test;
 
 char const* const identifier = "87654321-4321-8765-4321-876543218765";
 
-class CreateInto : public PackageHost {
+using VariableMap = qd::zero::ElementMap<std::u16string, vel::Variable>;
+
+struct Owner {
+    char const* className;
+    char const* method;
+    VariableMap const& (*map)(qd::zero::ModelElement const& owner);
+};
+
+Owner const owners[] = {
+    {"vel.Actor", "createIntoAttributes",
+     [](qd::zero::ModelElement const& e) -> VariableMap const& {
+         return qd::zero::handleCast<vel::Actor>(e)->getAttributes();
+     }},
+    {"vel.Behavior", "createIntoParameters",
+     [](qd::zero::ModelElement const& e) -> VariableMap const& {
+         return qd::zero::handleCast<vel::Behavior>(e)->getParameters();
+     }},
+};
+
+class CreateInto : public PackageHost, public ::testing::WithParamInterface<Owner> {
 protected:
     void SetUp() override
     {
         PackageHost::SetUp();
-        behavior = construct("vel.Behavior");
+        behavior = construct(GetParam().className);
     }
     void TearDown() override
     {
@@ -30,13 +50,14 @@ protected:
         PackageHost::TearDown();
     }
 
-    vel::Behavior owner() const { return elementOf<vel::Behavior>(behavior.get()); }
-    std::size_t parameterCount() const { return owner()->getParameters().size(); }
+    qd::zero::ModelElement owner() const { return elementOf<qd::zero::ModelElement>(behavior.get()); }
+    VariableMap const& parameters() const { return GetParam().map(owner()); }
+    std::size_t parameterCount() const { return parameters().size(); }
 
     // The call with the behavior first; the new Variable's object, or null without slots.
     Array create(std::vector<yxArray_tag*> const& inputs, bool withSlots = true)
     {
-        obel::testing::CallResult result = session.callOn(behavior.get(), "createIntoParameters", inputs, 1, withSlots);
+        obel::testing::CallResult result = session.callOn(behavior.get(), GetParam().method, inputs, 1, withSlots);
         EXPECT_EQ(result.outputCount, 1);
         return Array(result.outputs.empty() ? nullptr : result.outputs[0]);
     }
@@ -54,26 +75,27 @@ protected:
         return initialValues({{"name", text(name).release()}}, count);
     }
 
+    // The owner's object.
     Array behavior;
 };
 
-TEST_F(CreateInto, TheNewVariableIsContainedUnderItsNameAndBoundOnce)
+TEST_P(CreateInto, TheNewVariableIsContainedUnderItsNameAndBoundOnce)
 {
     Array x = named(u"x");
     Array variable = create({x.get()});
     ASSERT_TRUE(yxIsClass(variable.get(), "vel.Variable"));
     vel::Variable const created = elementOf<vel::Variable>(variable.get());
-    EXPECT_TRUE(owner()->getParameters()[u"x"] == created);
+    EXPECT_TRUE(parameters()[u"x"] == created);
     EXPECT_EQ(created->getName(), u"x");
     int const counted = created->refCount.load();
     variable.reset();
     EXPECT_EQ(created->refCount.load(), counted - 1) << "the binding's one reference goes back";
 }
 
-TEST_F(CreateInto, TheOwnerAloneAndTheOwnerWithAnIdentifier)
+TEST_P(CreateInto, TheOwnerAloneAndTheOwnerWithAnIdentifier)
 {
     Array unnamed = create({});
-    EXPECT_TRUE(owner()->getParameters()[u""] == elementOf<vel::Variable>(unnamed.get()));
+    EXPECT_TRUE(parameters()[u""] == elementOf<vel::Variable>(unnamed.get()));
     // A second unnamed Variable takes the same key.
     expectRefused("UniquenessConstraint", {});
 
@@ -85,7 +107,7 @@ TEST_F(CreateInto, TheOwnerAloneAndTheOwnerWithAnIdentifier)
     EXPECT_EQ(elementOf<vel::Variable>(withIdentifier.get())->identifier(), qd::zero::parseUuid(identifier));
 }
 
-TEST_F(CreateInto, RefusedInputsCreateNothing)
+TEST_P(CreateInto, RefusedInputsCreateNothing)
 {
     Array x = named(u"x");
     Array held = create({x.get()});
@@ -98,7 +120,7 @@ TEST_F(CreateInto, RefusedInputsCreateNothing)
     expectRefused("InvalidValue", {unreadable.get()});
 }
 
-TEST_F(CreateInto, AStructOfSeveralElementsIsAcceptedAndNoSlotsStillCreate)
+TEST_P(CreateInto, AStructOfSeveralElementsIsAcceptedAndNoSlotsStillCreate)
 {
     Array several = named(u"z", 3);
     Array variable = create({several.get()});
@@ -108,7 +130,7 @@ TEST_F(CreateInto, AStructOfSeveralElementsIsAcceptedAndNoSlotsStillCreate)
     EXPECT_EQ(parameterCount(), 2u) << "created and inserted without an output slot";
 }
 
-TEST_F(CreateInto, AProxyOwnerIsRefusedAndTheModelStaysAsItWas)
+TEST_P(CreateInto, AProxyOwnerIsRefusedAndTheModelStaysAsItWas)
 {
     makeProxy(owner());
     std::size_t const elements = theModel()->elementCount();
@@ -117,7 +139,7 @@ TEST_F(CreateInto, AProxyOwnerIsRefusedAndTheModelStaysAsItWas)
     EXPECT_EQ(theModel()->elementCount(), elements);
 }
 
-TEST_F(CreateInto, ACreatedElementThatIsNoVariableIsRefused)
+TEST_P(CreateInto, ACreatedElementThatIsNoVariableIsRefused)
 {
     auto& registry = qd::zero::meta::MetaRegistry::getInstance();
     auto const factory = registry.getBuilderFactory(vel::Variable::metaClass());
@@ -127,19 +149,19 @@ TEST_F(CreateInto, ACreatedElementThatIsNoVariableIsRefused)
     registry.registerType(vel::Variable::metaClass(), creator, factory);
 }
 
-TEST_F(CreateInto, ADeadOrMissingOwnerIsAnInvalidHandle)
+TEST_P(CreateInto, ADeadOrMissingOwnerIsAnInvalidHandle)
 {
     for (bool destroyed : {false, true}) {
         SCOPED_TRACE(destroyed);
-        Array self = destroyed ? construct("vel.Behavior") : construct("vel.BehaviorType");
+        Array self = destroyed ? construct(GetParam().className) : construct("vel.BehaviorType");
         if (destroyed) {
             qd::zero::Transaction transaction = theModel()->beginTransaction(false);
-            elementOf<vel::Behavior>(self.get())->destroy();
+            elementOf<qd::zero::ModelElement>(self.get())->destroy();
             transaction.commit();
         }
         std::size_t const elements = theModel()->elementCount();
         try {
-            session.call("vel.Behavior", "createIntoParameters", {self.get()}, 1);
+            session.call(GetParam().className, GetParam().method, {self.get()}, 1);
             ADD_FAILURE() << "accepted";
         } catch (matrix::HostError const& raised) {
             EXPECT_EQ(raised.key(), "InvalidHandle");
@@ -149,5 +171,9 @@ TEST_F(CreateInto, ADeadOrMissingOwnerIsAnInvalidHandle)
         EXPECT_EQ(theModel()->elementCount(), elements);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Owners, CreateInto, ::testing::ValuesIn(owners), [](auto const& info) {
+    return std::string(info.param.method);
+});
 
 } // namespace

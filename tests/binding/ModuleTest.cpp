@@ -83,8 +83,9 @@ TEST_F(Module, EveryInitialisationRegistersTheClassesInPackageOrder)
 {
     om::testing::setObelUsingUSM(true);
     enterModule();
-    std::vector<std::string> const order = {"vel.Behavior", "vel.BehaviorType", "vel.SimulationSettings",
-                                            "vel.Variable", "vel.ActorGeneratorType", "vel.BehaviorModelType",
+    std::vector<std::string> const order = {"vel.Actor", "vel.ActorGenerator", "vel.Behavior", "vel.BehaviorType",
+                                            "vel.ScenarioDescriptor", "vel.SimulationSettings", "vel.Variable",
+                                            "vel.ActorGeneratorType", "vel.BehaviorModelType",
                                             "vel.CoSimulationOption", "vel.SimulationMode"};
     std::vector<std::string> names;
     for (obel::InternedName const& name : packageNamed("vel")->classNames()) {

@@ -52,6 +52,16 @@ TEST_F(Properties, RealValuesCrossAsTheirBitsNaNIncluded)
     EXPECT_TRUE(std::isnan(elementOf<vel::SimulationSettings>(settings.get())->getStopTime()));
 }
 
+TEST_F(Properties, ALogicalIsTrueForAnyWordButZeroAndReadsAsExactlyOne)
+{
+    Array actor = construct("vel.Actor");
+    for (obel::OBXValue word : {obel::OBXValue(7), obel::OBXValue(0), ~obel::OBXValue(0)}) {
+        session.setWord(actor.get(), "isComposite", word);
+        EXPECT_EQ(session.getWord(actor.get(), "isComposite"), word != 0 ? 1u : 0u);
+        EXPECT_EQ(elementOf<vel::Actor>(actor.get())->getIsComposite(), word != 0);
+    }
+}
+
 TEST_F(Properties, TextCrossesWholeZeroCodeUnitsIncluded)
 {
     Array variable = construct("vel.Variable");
@@ -147,7 +157,10 @@ struct CollectionRow {
 
 TEST_F(Properties, CollectionsAreBoundOnceAsTheirFrameworkClassAndCannotBeWritten)
 {
-    for (CollectionRow const& row : {CollectionRow{"vel.Behavior", "parameters", "qd.zero.Map"},
+    for (CollectionRow const& row : {CollectionRow{"vel.Actor", "attributes", "qd.zero.Map"},
+                                     CollectionRow{"vel.Actor", "inhabitants", "qd.zero.Sequence"},
+                                     CollectionRow{"vel.ActorGenerator", "specifiedActors", "qd.zero.Sequence"},
+                                     CollectionRow{"vel.Behavior", "parameters", "qd.zero.Map"},
                                      CollectionRow{"vel.Variable", "dimensions", "qd.zero.PrimitiveSequence"}}) {
         SCOPED_TRACE(row.property);
         Array owner = construct(row.className);

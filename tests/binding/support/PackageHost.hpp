@@ -8,8 +8,11 @@
 #include "foundation/core/except/IMsgIDException.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 #include "matrix/HostError.hpp"
+#include "model/Actor.hpp"
+#include "model/ActorGenerator.hpp"
 #include "model/Behavior.hpp"
 #include "model/BehaviorType.hpp"
+#include "model/ScenarioDescriptor.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/Variable.hpp"
 #include "obel/testing/HostSession.hpp"
@@ -111,7 +114,8 @@ protected:
         }
         blocksBefore = ut::testing::liveAllocationCount();
         om::testing::setObelUsingUSM(true);
-        ensureBuilderFactories<vel::Behavior, vel::BehaviorType, vel::SimulationSettings, vel::Variable>();
+        ensureBuilderFactories<vel::Actor, vel::ActorGenerator, vel::Behavior, vel::BehaviorType, vel::ScenarioDescriptor,
+                               vel::SimulationSettings, vel::Variable>();
         session.load(KOR_DATAMODEL_MODULE, "kor_datamodel");
         model = Array(session.construct("qd.zero.Model"));
     }
