@@ -5,4 +5,6 @@
 set(KOR_GENERATED_BINDING_SOURCES
   ${PROJECT_SOURCE_DIR}/binding/EnumerationWrappers.cpp
   ${PROJECT_SOURCE_DIR}/binding/EnumerationMarshalers.cpp
+  ${PROJECT_SOURCE_DIR}/binding/ElementWrappers.cpp
+  ${PROJECT_SOURCE_DIR}/binding/PackageRegistrations.cpp
 )

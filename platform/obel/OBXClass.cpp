@@ -106,6 +106,18 @@ void OBXClass::addEnumerationValue(OBXEnumInfo* value)
     m_enumerationValues.push_back(value);
 }
 
+std::vector<OBXPropInfo*> const& OBXClass::properties()
+{
+    ensureDefined();
+    return m_properties;
+}
+
+std::vector<OBXMethodInfo*> const& OBXClass::methods()
+{
+    ensureDefined();
+    return m_methods;
+}
+
 OBXIterator* OBXClass::getMemberIterator()
 {
     ensureDefined();

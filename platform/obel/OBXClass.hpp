@@ -100,6 +100,9 @@ public:
     void ensureDefined();
     std::vector<InternedName> const& superclasses();
     OBXPropInfo* findProperty(std::string const& name);
+    // The properties and the methods in the order the definition added them.
+    std::vector<OBXPropInfo*> const& properties();
+    std::vector<OBXMethodInfo*> const& methods();
     OBXMethodInfo* findMethod(std::string const& name);
     OBXMethodInfo* findConstructor();
     std::vector<OBXEnumInfo*> const& enumerationValues();

@@ -3,6 +3,11 @@
 // takes the first copy's root package out of the registry. The executable
 // links only the platform and loads the library itself; each case runs in a
 // child process that starts without a metamodel.
+//
+// The library builds its metamodel while it loads. The cases that place the
+// first build (and its failures) after the load use the same code without
+// the module unit, whose static initialiser makes that build; the last case
+// loads the library itself.
 
 #include "tests/model/metapackage/ChildProcess.hpp"
 #include "tests/model/metapackage/ExpectedVelMetamodel.hpp"
@@ -15,6 +20,7 @@
 #include "qd/zero/meta/MetaRegistry.hpp"
 #include "qd/zero/meta/Package.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
+#include "qd/zero/wq/MarshalerRegistrar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +42,7 @@ using qd::zero::testing::ScopedFailure;
 using GetInstance = MetaPackageKor_datamodel* (*)();
 
 constexpr char kLibraryPath[] = KOR_DATAMODEL_LIBRARY;
+constexpr char kModulePath[] = KOR_DATAMODEL_MODULE;
 constexpr char kGetInstanceSymbol[] = "_ZN24MetaPackageKor_datamodel11getInstanceEv";
 
 // The singleton of an unloaded copy is never freed (by design it lives as long
@@ -234,5 +241,48 @@ INSTANTIATE_TEST_SUITE_P(All, FailedStaleRootRemoval, ::testing::ValuesIn(kRemov
     std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
 });
+
+// ------------------------------------------------------------------ the library as a host module
+
+constexpr char const* kEnumerationNames[] = {"vel.ActorGeneratorType", "vel.BehaviorModelType",
+                                             "vel.CoSimulationOption", "vel.SimulationMode"};
+
+int registeredEnumerationMarshalers()
+{
+    int count = 0;
+    for (char const* name : kEnumerationNames) {
+        qd::zero::meta::Type const type = registry().getType(name);
+        count += type && qd::zero::wq::MarshalerRegistrar::getTypeMarshaler(type) != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(MetamodelReload, theModuleBuildsItsMetamodelAndRegistersItsMarshalersWhileItLoads)
+{
+    runInChildProcess([] {
+        assertNoMetamodelYet();
+        qd::zero::testing::clearInjectedFailures();
+        for (int load = 1; load <= 2; ++load) {
+            SCOPED_TRACE(load);
+            auto const countsBefore = registryWorkCounts();
+            void* module = dlopen(kModulePath, RTLD_NOW | RTLD_LOCAL);
+            ASSERT_NE(module, nullptr) << dlerror();
+            EXPECT_EQ(callsSince(countsBefore, "AbstractMetaPackage::createClass"), 7) << "built while loading";
+            EXPECT_EQ(callsSince(countsBefore, "MetaRegistry::unregisterRootPackage"), load - 1)
+                << "a second load retires the first load's root";
+            EXPECT_EQ(registeredEnumerationMarshalers(), 4);
+            auto getInstance = reinterpret_cast<GetInstance>(dlsym(module, kGetInstanceSymbol));
+            ASSERT_NE(getInstance, nullptr);
+            MetaPackageKor_datamodel* instance = getInstance();
+            expectServedMetamodel(instance);
+            auto const countsLoaded = registryWorkCounts();
+            LoadedLibrary library{module, getInstance};
+            ASSERT_NO_FATAL_FAILURE(unload(library, instance));
+            EXPECT_EQ(callsSince(countsLoaded, "AbstractMetaPackage::createClass"), 0);
+            EXPECT_EQ(registeredEnumerationMarshalers(), 0) << "the marshalers' code goes with the library";
+            EXPECT_TRUE(registry().getType("vel.SimulationMode")) << "the metamodel stays registered";
+        }
+    });
+}
 
 } // namespace

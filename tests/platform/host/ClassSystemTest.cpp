@@ -121,6 +121,9 @@ TEST_F(ClassSystem, AClassIsFoundAtOnceAndDefinedOnFirstNeed)
     EXPECT_STREQ(obel::obxiToMethod(members->nextElement())->getName(), "Thing") << "members keep their order";
     EXPECT_STREQ(obel::obxiToMethod(members->nextElement())->getName(), "run");
     EXPECT_EQ(members->nextElement(), nullptr);
+    ASSERT_EQ(found->methods().size(), 2u);
+    EXPECT_STREQ(found->methods()[1]->getName(), "run") << "the methods in the order they were added";
+    EXPECT_TRUE(found->properties().empty());
     EXPECT_EQ(std::count(journal.events.begin(), journal.events.end(), "defined pkg.Thing"), 1) << "defined once";
 }
 
