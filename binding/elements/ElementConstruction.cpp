@@ -26,7 +26,7 @@ qd::zero::Model modelOf(int inputCount, yxArray_tag** inputs)
 {
     void* native = inputCount < 1 ? nullptr
                                   : nativeOfFirstObject(inputs[0], obel::internal::makeInterned(
-                                                                        qd::zero::wq::modelHostClassName));
+                                                                        modelHostClassName()));
     if (native == nullptr) {
         qd::zero::reportException(qd0::messages::CannotCreateWithoutModel());
     }
@@ -99,7 +99,7 @@ void invokeStaticMetaClass(obel::factory::impl::Invoker const& invoker, void* /*
     // Without a slot there is nowhere to put the object, and nothing is bound.
     if (outputs != nullptr) {
         // A metaclass object is always of the framework's metaclass class.
-        outputs[0] = announceElement(metaclass.getImpl(), obel::internal::makeInterned(qd::zero::wq::metaClassHostClassName));
+        outputs[0] = announceElement(metaclass.getImpl(), obel::internal::makeInterned(metaClassHostClassName()));
     }
     if (*outputCount == 0) {
         *outputCount = 1;

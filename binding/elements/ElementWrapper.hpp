@@ -84,14 +84,14 @@ public:
         obel::factory::detail::initStringDataTypes();
         std::unique_ptr<Construct<C>> construct(new Construct<C>());
         obel::factory::impl::Invoker::createSignature(construct->signature, "model opt_init opt_uuid",
-                                                      hostNameOf<C>().c_str(), qd::zero::wq::modelHostClassName,
+                                                      hostNameOf<C>().c_str(), modelHostClassName(),
                                                       "any", "any");
         construct->signature->setNumOptionalInputs(2);
         hostClass->addMethod(construct.release());
         ElementBinding<C>::defineMembers(*hostClass);
         obel::factory::impl::addMethodImpl(*hostClass, "StaticMetaClass", staticOverridingAll, &invokeStaticMetaClass,
                                            obel::factory::impl::targetOf(&C::metaClass), "",
-                                           qd::zero::wq::metaClassHostClassName);
+                                           metaClassHostClassName());
     }
     bool isAbstract() const override { return false; }
 };
