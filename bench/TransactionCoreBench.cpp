@@ -2,6 +2,7 @@
 // a small object ("core/baseline"), sizes and depths beside their smallest,
 // thread counts beside one thread, and memory beside what the live elements need.
 
+#include "bench/ResidentMemory.hpp"
 #include "model/BehaviorType.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
@@ -237,15 +238,6 @@ void newDeletePerThread(benchmark::State& state)
 }
 
 // ---------------------------------------------------------------- memory
-
-std::size_t residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
 
 // A million creations and destructions in one model, with a set of live
 // elements beside them; resident growth over the growth for the live set alone.

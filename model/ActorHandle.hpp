@@ -6,7 +6,7 @@
 // Impl, Builder and Constrainables are in the class's full header.
 
 #include "model/pattern/ElementHandle.hpp"
-#include "model/pattern/Queries.hpp"
+#include "model/pattern/QueryDeclarations.hpp"
 
 #include <boost/uuid/uuid.hpp>
 

@@ -17,6 +17,7 @@
 #include "model/VariableHandle.hpp"
 #include "qd/zero/Builder.hpp"
 #include "model/pattern/Builders.hpp"
+#include "model/pattern/Creation.hpp"
 #include "model/pattern/Queries.hpp"
 
 #include "qd/zero/Builder.hpp"

@@ -16,6 +16,7 @@
 #include "model/ActorHandle.hpp"
 #include "model/SimulationSettingsHandle.hpp"
 #include "model/pattern/Builders.hpp"
+#include "model/pattern/Creation.hpp"
 #include "model/pattern/Queries.hpp"
 
 #include "qd/zero/Builder.hpp"

@@ -14,6 +14,7 @@
 #include "collections/sequence/ElementSequence.hpp"
 #include "collections/set/UnorderedElementSet.hpp"
 #include "model/pattern/Builders.hpp"
+#include "model/pattern/Creation.hpp"
 #include "model/pattern/Queries.hpp"
 
 #include "qd/zero/Builder.hpp"

@@ -15,6 +15,7 @@
 #include "collections/set/UnorderedElementSet.hpp"
 #include "values/primitive/PrimitiveSequence.hpp"
 #include "model/pattern/Builders.hpp"
+#include "model/pattern/Creation.hpp"
 #include "model/pattern/Queries.hpp"
 
 #include "qd/zero/Builder.hpp"

@@ -1,16 +1,23 @@
 #pragma once
 // The handle every element class derives: one counted pointer to the
 // element's implementation object, and the operations all classes share.
+// Light on purpose: it declares what a caller of a handle needs; whatever
+// reaches into the implementation is instantiated only where the class's full
+// header (with Creation.hpp and the framework's model) is included.
 
-#include "model/pattern/Creation.hpp"
-
-#include "qd/zero/Builder.hpp"
-#include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElement.hpp"
 
 #include <boost/uuid/uuid.hpp>
 
+namespace qd::zero {
+class Model;
+}
+
 namespace vel::pattern {
+
+// Defined in model/pattern/Creation.hpp.
+template <class HandleT>
+HandleT createElement(qd::zero::Model const& model, boost::uuids::uuid const& id);
 
 // What the creation into a containment map takes: a builder of the member class.
 template <class Member>
@@ -30,13 +37,13 @@ public:
     // not clear the pointer.
     void addRef() const noexcept
     {
-        if (auto const* impl = ModelElement::getImpl()) {
+        if (auto const* impl = getImpl()) {
             impl->addRef();
         }
     }
     void removeRef() const noexcept
     {
-        if (auto const* impl = ModelElement::getImpl()) {
+        if (auto const* impl = getImpl()) {
             impl->removeRef();
         }
     }

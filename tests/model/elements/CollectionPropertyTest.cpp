@@ -54,7 +54,8 @@ TEST_P(CollectionPropertyTest, AProxyElementRefusesEveryGetter)
     makeProxy(owner);
     for (auto const& [name, getter] : row().getters) {
         SCOPED_TRACE(name);
-        expectMessage("CannotModifyProxy", [&] { getter(owner); });
+        auto const& get = getter; // clang 14 does not capture structured bindings
+        expectMessage("CannotModifyProxy", [&] { get(owner); });
     }
 }
 

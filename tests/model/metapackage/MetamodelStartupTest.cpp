@@ -7,7 +7,11 @@
 #include "tests/model/metapackage/ExpectedVelMetamodel.hpp"
 #include "tests/model/metapackage/MetamodelChecks.hpp"
 
+#include "model/BehaviorHandle.hpp"
+#include "model/SimulationSettingsHandle.hpp"
+#include "model/VariableHandle.hpp"
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
+#include "model/pattern/Queries.hpp"
 
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <functional>
 #include <latch>
 #include <ostream>
 #include <string>
@@ -35,6 +40,31 @@ using qd::zero::testing::ScopedFailure;
 
 // ------------------------------------------------------------------ concurrent first calls
 
+constexpr int threadCount = 8;
+
+// Runs `body(i)` on threads 0..threadCount-1, released together; what each
+// thread raised, or null.
+std::vector<std::exception_ptr> onThreadsAtOnce(std::function<void(int)> const& body)
+{
+    std::vector<std::exception_ptr> errors(threadCount);
+    std::latch start(threadCount);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            try {
+                body(i);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    return errors;
+}
+
 TEST(MetamodelStartup, concurrentFirstCallsBuildOnceAndAllGetTheSameInstance)
 {
     runInChildProcess([] {
@@ -43,24 +73,9 @@ TEST(MetamodelStartup, concurrentFirstCallsBuildOnceAndAllGetTheSameInstance)
         auto const countsBefore = registryWorkCounts();
         auto const elementsBefore = registryModel()->elementCount();
 
-        constexpr int threadCount = 8;
         std::vector<MetaPackageKor_datamodel*> results(threadCount, nullptr);
-        std::vector<std::exception_ptr> errors(threadCount);
-        std::latch start(threadCount);
-        std::vector<std::thread> threads;
-        for (int i = 0; i < threadCount; ++i) {
-            threads.emplace_back([&, i] {
-                start.arrive_and_wait();
-                try {
-                    results[i] = MetaPackageKor_datamodel::getInstance();
-                } catch (...) {
-                    errors[i] = std::current_exception();
-                }
-            });
-        }
-        for (auto& thread : threads) {
-            thread.join();
-        }
+        std::vector<std::exception_ptr> const errors =
+            onThreadsAtOnce([&](int i) { results[i] = MetaPackageKor_datamodel::getInstance(); });
 
         for (int i = 0; i < threadCount; ++i) {
             EXPECT_FALSE(errors[i]) << "thread " << i << " got an exception";
@@ -78,6 +93,44 @@ TEST(MetamodelStartup, concurrentFirstCallsBuildOnceAndAllGetTheSameInstance)
         EXPECT_EQ(registryModel()->elementCount(), elementsBefore + kElementsPerBuild);
         expectRegistryAtRest();
         expectServedMetamodel(results[0]);
+    });
+}
+
+// The class-level query handles are the first callers here: each of them
+// builds the metamodel on its first call, so every thread races both.
+TEST(MetamodelStartup, concurrentFirstQueryHandlesAreBuiltOnceEachOverOneMetamodel)
+{
+    runInChildProcess([] {
+        assertNoMetamodelYet();
+        using Seen = std::vector<void const*>;
+        std::vector<Seen> seen(threadCount);
+        std::vector<std::exception_ptr> const errors = onThreadsAtOnce([&](int i) {
+            // Each thread starts at another accessor, so that first calls overlap.
+            for (int k = 0; k < 4; ++k) {
+                switch ((i + k) % 4) {
+                case 0: seen[i].push_back(&vel::Variable::name()); break;
+                case 1: seen[i].push_back(&vel::SimulationSettings::stopTime()); break;
+                case 2: seen[i].push_back(&vel::Behavior::parameters()); break;
+                default: seen[i].push_back(&vel::Behavior::type()); break;
+                }
+            }
+        });
+        std::vector<void const*> const expected{&vel::Variable::name(), &vel::SimulationSettings::stopTime(),
+                                                &vel::Behavior::parameters(), &vel::Behavior::type()};
+        for (int i = 0; i < threadCount; ++i) {
+            ASSERT_FALSE(errors[i]) << "thread " << i << " got an exception";
+            ASSERT_EQ(seen[i].size(), 4u);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(seen[i][static_cast<std::size_t>(k)], expected[static_cast<std::size_t>((i + k) % 4)])
+                    << "thread " << i;
+            }
+        }
+        MetaPackageKor_datamodel const& package = *MetaPackageKor_datamodel::getInstance();
+        EXPECT_EQ(vel::Variable::name().getProperty(), package.m_Variable_name);
+        EXPECT_EQ(vel::SimulationSettings::stopTime().getProperty(), package.m_SimulationSettings_stopTime);
+        EXPECT_EQ(vel::Behavior::parameters().getProperty(), package.m_Behavior_parameters);
+        EXPECT_EQ(vel::Behavior::type().getProperty(), package.m_Behavior_type);
+        expectRegistryAtRest();
     });
 }
 

@@ -18,6 +18,7 @@
 #include "qd/zero/Builder.hpp"
 #include "tests/model/pattern/generated/EntryHandle.hpp"
 #include "model/pattern/Builders.hpp"
+#include "model/pattern/Creation.hpp"
 #include "model/pattern/Queries.hpp"
 
 #include "qd/zero/Builder.hpp"

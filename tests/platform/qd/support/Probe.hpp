@@ -13,6 +13,7 @@
 #include "qd/zero/testing/FailureInjection.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <cstdint>
 #include <string>
@@ -90,6 +91,8 @@ public:
 
     // Counts the probes whose memory went back, also those whose construction failed.
     static inline int freed = 0;
+    // Paired with the delete below, so that compilers see matching allocation functions.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
     static void operator delete(void* p) noexcept
     {
         ++freed;
