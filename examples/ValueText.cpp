@@ -8,7 +8,7 @@
 #include "qd/zero/meta/Enum.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
-#include "values/primitive/AbstractPrimitiveCollection.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 
 #include <cstdint>
 #include <sstream>

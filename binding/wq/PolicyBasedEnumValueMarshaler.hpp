@@ -10,7 +10,6 @@
 
 #include "binding/wq/PolicyBasedValueMarshaler.hpp"
 #include "om/ObjectManager.hpp"
-#include "values/primitive/PrimitiveCollection.hpp"
 #include "values/primitive/PrimitiveSequence.hpp"
 #include "values/primitive/PrimitiveSet.hpp"
 

@@ -76,7 +76,7 @@ Value single(qd::zero::meta::Type const& type, SimulationMode value)
 
 std::int32_t valueIn(Value const& value)
 {
-    return qd::zero::payload::literalFromCell<int>(value.data);
+    return qd::zero::payload::literalFromCell<int>(value);
 }
 
 TEST_F(EnumerationMarshalers, ASingleValueBecomesOneObjectAndAnEmptyOneAnEmptyArray)

@@ -9,9 +9,9 @@
 #include "values/bracket/ChangeBracket.hpp"
 #include "values/messages/Qd0Messages.hpp"
 #include "values/messages/ReportException.hpp"
-#include "values/primitive/AbstractPrimitiveCollection.hpp"
 #include "values/primitive/PrimitiveElement.hpp"
 
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 #include "qd/zero/meta/Type.hpp"
 
 #include <string>

@@ -11,13 +11,18 @@
 
 namespace qd::zero::payload {
 
-// Whether `value`'s cell is a 4-byte int. Without cell functions (a Value
-// that only points at a cell) the type decides: an enumeration's cell is the
-// 8-byte one, any other type's the int.
+// Whether `value`'s cell is a 4-byte int. This library's cell functions tell
+// which cell it is; without them (a Value that only points at a cell), or
+// with another side's (the scripting layer's marshalers make their own
+// cells), the type decides: an enumeration's cell is the 8-byte one, any
+// other type's the int.
 inline bool hasIntCell(Value const& value) noexcept
 {
-    if (value.cloner || value.deleter) {
-        return value.cloner == &Value::genericCloner<int> || value.deleter == &Value::genericDeleter<int>;
+    if (value.cloner == &Value::genericCloner<int> || value.deleter == &Value::genericDeleter<int>) {
+        return true;
+    }
+    if (value.cloner == &Value::genericCloner<unsigned long> || value.deleter == &Value::genericDeleter<unsigned long>) {
+        return false;
     }
     return !isEnumType(value.type);
 }

@@ -51,6 +51,8 @@ public:
 
     // A new, empty model.
     static Model create();
+    // The class of models as the scripting host knows it, "qd.zero.Model".
+    static meta::Class const& metaClass();
 
     Impl* getImpl() const noexcept { return m_impl.get(); }
     Impl* operator->() const noexcept { return m_impl.get(); }
@@ -125,6 +127,11 @@ public:
 
     void addRef() const noexcept { m_refCount.fetch_add(1, std::memory_order_relaxed); }
     void removeRef() const noexcept;
+
+    // A model is alive until whoever owns it ends its life, while handles may
+    // still hold it; a host constructor refuses a model that is not alive.
+    bool isAlive() const noexcept { return m_alive; }
+    void markDead() noexcept { m_alive = false; }
 
     // ---- transactions -------------------------------------------------------
     // Opens a transaction, nested inside any that is open.
@@ -239,6 +246,7 @@ private:
     void forget(ModelElementImpl& element) noexcept;
 
     mutable std::atomic<int> m_refCount{0};
+    bool m_alive = true;
     // Raw: the index counts a live element and a destroyed one that an open
     // level could bring back (ModelElementImpl::m_countedByIndex); any other
     // destroyed element takes itself out when it is freed.

@@ -13,7 +13,7 @@
 #include "qd/zero/collections/ReferenceCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Property.hpp"
-#include "values/primitive/AbstractPrimitiveCollection.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 
 #include <algorithm>
 #include <sstream>

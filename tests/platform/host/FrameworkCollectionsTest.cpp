@@ -231,7 +231,7 @@ TEST_F(FrameworkCollections, AMetaclassObjectNamesItsClassAndGivesItsReferenceBa
 {
     int const before = countOf(nodeClass);
     bool isNew = false;
-    Array object(BindingRegistry::announce(nodeClass.getImpl(), makeInterned(wq::metaClassHostClassName), isNew));
+    Array object(BindingRegistry::announce(nodeClass.getImpl(), makeInterned("qd.zero.meta.Class"), isNew));
     ASSERT_TRUE(isNew);
     nodeClass->addRef();
     Array name(session.get(object.get(), "QualifiedName"));
@@ -252,6 +252,7 @@ TEST_F(FrameworkCollections, APrimitiveCollectionObjectGivesItsOwnersReferenceBa
         Array object(BindingRegistry::announce(collection, makeInterned(name), isNew));
         ASSERT_TRUE(isNew);
         owner->addRef();
+        EXPECT_THROW(session.callOn(object.get(), "size", {}, 1), matrix::HostError) << "a reference collection is no primitive one";
         object.reset();
         EXPECT_EQ(countOf(owner), before);
     }

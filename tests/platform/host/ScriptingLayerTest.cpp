@@ -493,9 +493,9 @@ TEST(FrameworkHostClasses, AScriptCreatesAModelAndDropsIt)
     wq::registerFrameworkHostClasses();
     std::size_t const arrays = yx::testing::liveArrayCount();
     obel::testing::HostSession session;
-    Array model(session.construct(wq::modelHostClassName));
+    Array model(session.construct("qd.zero.Model"));
     ASSERT_TRUE(yxIsClass(model.get(), "qd.zero.Model"));
-    void* native = omGetArrayElement(model.get(), 0)->getNativeObject(makeInterned(wq::modelHostClassName));
+    void* native = omGetArrayElement(model.get(), 0)->getNativeObject(makeInterned("qd.zero.Model"));
     ASSERT_NE(native, nullptr);
     Model const held(static_cast<ModelImpl*>(native));
     EXPECT_TRUE(static_cast<bool>(held));

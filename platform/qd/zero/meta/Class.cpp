@@ -1,6 +1,6 @@
 #include "qd/zero/meta/Class.hpp"
 
-#include "qd/zero/Builder.hpp"
+#include "kq/i18n/UnicodeConversion.hpp"
 #include "qd/zero/meta/MetaRegistry.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
@@ -27,6 +27,21 @@ void ClassImpl::setSuperclass(Class const& superclass)
     m_superclass = superclass;
 }
 
+Class ClassImpl::getMetaClass() const
+{
+    return Class::metaClass();
+}
+
+std::unique_ptr<ModelElement::Builder> ClassImpl::instantiateBuilder(Model const& model) const
+{
+    MetaRegistry::BuilderFactory const factory
+        = MetaRegistry::getInstance().getBuilderFactory(Type(const_cast<ClassImpl*>(this)));
+    if (factory == nullptr) {
+        throw std::logic_error("no builder factory is registered for " + kq::i18n::ustring_to_utf8(m_qualifiedName));
+    }
+    return factory(model);
+}
+
 bool ClassImpl::conformsTo(Class const& other) const noexcept
 {
     for (ClassImpl const* c = this; c; c = c->m_superclass.getImpl()) {
@@ -35,13 +50,6 @@ bool ClassImpl::conformsTo(Class const& other) const noexcept
         }
     }
     return false;
-}
-
-std::unique_ptr<ModelElement::Builder> ClassImpl::instantiateBuilder(Model const& model) const
-{
-    Class const self(const_cast<ClassImpl*>(this));
-    MetaRegistry::BuilderFactory const factory = MetaRegistry::getInstance().getBuilderFactory(self);
-    return factory ? factory(model) : nullptr;
 }
 
 void ClassImpl::doDestroy(bool, bool)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "qd/zero/ModelElement.hpp"
 #include "qd/zero/meta/Type.hpp"
 
 #include <memory>
@@ -15,6 +14,8 @@ public:
     ClassImpl(ModelImpl* model, Uuid const& id, std::u16string name, std::u16string qualifiedName, bool isAbstract);
 
     std::u16string getQualifiedName() const override { return m_qualifiedName; }
+    // The class of metaclasses.
+    Class getMetaClass() const override;
     bool isAbstract() const noexcept { return m_isAbstract; }
 
     void setSuperclass(Class const& superclass);
@@ -23,12 +24,13 @@ public:
     // True for the class itself and for every class it derives from.
     bool conformsTo(Class const& other) const noexcept;
 
-    // An empty builder of this class for `model`, from the builder factory
-    // registered for the class; null when none is registered.
-    std::unique_ptr<ModelElement::Builder> instantiateBuilder(Model const& model) const;
-
     // The properties owned by the class, in the order they joined it.
     std::vector<Property> const& getProperties() const noexcept { return m_properties; }
+
+    // An empty builder of a new element of this class in `model`, from the
+    // builder factory registered for the class ("NoBuilderFactory" when it
+    // has none); what the factory throws passes on.
+    std::unique_ptr<ModelElement::Builder> instantiateBuilder(Model const& model) const;
 
 protected:
     void doDestroy(bool recursive, bool keepProxies) override;

@@ -38,6 +38,8 @@ public:
 class Class : public ElementHandle<ClassImpl, Type> {
 public:
     using ElementHandle::ElementHandle;
+    // The class of metaclasses, "qd.zero.meta.Class".
+    static Class const& metaClass();
 };
 
 class PrimitiveType : public ElementHandle<PrimitiveTypeImpl, Type> {

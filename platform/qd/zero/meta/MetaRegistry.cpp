@@ -1,9 +1,9 @@
 #include "qd/zero/meta/MetaRegistry.hpp"
 
-#include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
-#include "qd/zero/meta/Property.hpp"
+#include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/meta/Package.hpp"
+#include "qd/zero/meta/Property.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 
@@ -14,8 +14,10 @@ namespace qd::zero::meta {
 
 namespace {
 
-// Fixed so that stored models can name the element root class.
+// Fixed so that stored models can name the framework's classes.
 constexpr char elementClassId[] = "5d4c1a7e-3f0b-4c8e-9a21-7be0c9d4f6a3";
+constexpr char modelClassId[] = "8e2f6b13-94d7-4a0c-b5e1-2c7a9f30d846";
+constexpr char classClassId[] = "c3a9e0d2-71b4-4f68-8d25-e64b1f7c0a59";
 
 } // namespace
 
@@ -44,6 +46,15 @@ MetaRegistry::MetaRegistry() : m_model(Model::create()), m_freezer(m_model)
                                                   u"qd.zero.ModelElement", true);
     m_typesByName.emplace("qd::zero::ModelElement", m_elementClass);
     m_typesByName.emplace("qd.zero.ModelElement", m_elementClass);
+
+    // A model is no element; a metaclass is one.
+    m_modelClass = createMetaElement<ClassImpl>(m_model, parseUuid(modelClassId), u"Model", u"qd.zero.Model", false);
+    m_typesByName.emplace("qd::zero::Model", m_modelClass);
+    m_typesByName.emplace("qd.zero.Model", m_modelClass);
+    m_classClass = createMetaElement<ClassImpl>(m_model, parseUuid(classClassId), u"Class", u"qd.zero.meta.Class", false);
+    m_classClass->setSuperclass(m_elementClass);
+    m_typesByName.emplace("qd::zero::meta::Class", m_classClass);
+    m_typesByName.emplace("qd.zero.meta.Class", m_classClass);
 }
 
 Type MetaRegistry::getType(std::string_view name) const
@@ -100,6 +111,16 @@ MetaRegistry::BuilderFactory MetaRegistry::getBuilderFactory(Type const& type) c
     return found == m_factories.end() ? nullptr : found->second.builderFactory;
 }
 
+std::unique_ptr<AbstractOwnedCollection> MetaRegistry::createCollection(ModelElement const& owner,
+                                                                      Property const& property) const
+{
+    if (property.isNull()) {
+        throw std::invalid_argument("createCollection needs a property");
+    }
+    CollectionCreator const creator = getCollectionCreator(property->getType());
+    return std::unique_ptr<AbstractOwnedCollection>(creator == nullptr ? nullptr : creator(owner, property));
+}
+
 void MetaRegistry::registerRootPackage(Package const& package)
 {
     static testing::FailurePoint const failure("MetaRegistry::registerRootPackage");
@@ -147,17 +168,6 @@ std::vector<Package> MetaRegistry::getRootPackages() const
         }
     }
     return live;
-}
-
-std::unique_ptr<AbstractOwnedCollection> MetaRegistry::createCollection(ModelElement const& owner,
-                                                                       Property const& property) const
-{
-    if (property.isNull()) {
-        throw std::invalid_argument("createCollection needs a property");
-    }
-    // Called without the lock held: a creator may ask the registry again.
-    CollectionCreator const creator = getCollectionCreator(property->getType());
-    return std::unique_ptr<AbstractOwnedCollection>(creator ? creator(owner, property) : nullptr);
 }
 
 } // namespace qd::zero::meta

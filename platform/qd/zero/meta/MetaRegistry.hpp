@@ -51,9 +51,9 @@ public:
     CollectionCreator getCollectionCreator(Type const& type) const;
     BuilderFactory getBuilderFactory(Type const& type) const;
 
-    // The collection that holds `property`'s values in `owner`, built by the
-    // creator registered for the property's type; null when that type has
-    // none. The caller owns it.
+    // The collection that holds `property`'s values for `owner`, built by the
+    // creator registered for the property's type (the caller owns it); null
+    // when the type has no creator. What the creator throws passes on.
     std::unique_ptr<AbstractOwnedCollection> createCollection(ModelElement const& owner, Property const& property) const;
 
     void registerRootPackage(Package const& package);
@@ -64,6 +64,10 @@ public:
 
     // The class every element class derives from.
     Class const& getElementClass() const noexcept { return m_elementClass; }
+    // The framework's own classes as the scripting host knows them: models
+    // ("qd.zero.Model") and metaclasses ("qd.zero.meta.Class").
+    Class const& getModelClass() const noexcept { return m_modelClass; }
+    Class const& getClassClass() const noexcept { return m_classClass; }
 
 private:
     MetaRegistry();
@@ -78,6 +82,8 @@ private:
     Model m_model;
     Model::Freezer m_freezer;
     Class m_elementClass;
+    Class m_modelClass;
+    Class m_classClass;
     std::map<std::string, Type, std::less<>> m_typesByName;
     std::atomic<std::uint64_t> m_typeNamesVersion{0};
     std::unordered_map<TypeImpl const*, Factories> m_factories;

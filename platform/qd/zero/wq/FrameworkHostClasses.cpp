@@ -11,8 +11,12 @@
 #include "obel/factory/impl/PropertyImpl.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/Model.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
+#include "qd/zero/wq/FrameworkError.hpp"
+#include "qd/zero/wq/MarshalerRegistrar.hpp"
+#include "qd/zero/wq/ValueMarshaler.hpp"
 #include "yx/ArrayInterface.hpp"
 
 #include <cmath>
@@ -48,7 +52,7 @@ private:
 
 class FrameworkClassInfo : public obel::OBXClassInfo {
 public:
-    explicit FrameworkClassInfo(char const* qualifiedName) : m_qualifiedName(qualifiedName)
+    explicit FrameworkClassInfo(std::string qualifiedName) : m_qualifiedName(std::move(qualifiedName))
     {
         m_name = m_qualifiedName.substr(m_qualifiedName.rfind('.') + 1);
     }
@@ -78,6 +82,11 @@ void* nativeOf(yxArray_tag const* input, char const* className)
     return native;
 }
 
+std::string hostNameOf(meta::Class const& metaclass)
+{
+    return kq::i18n::ustring_to_utf8(metaclass->getQualifiedName());
+}
+
 // An element as its host object, bound under its own class.
 yxArray_tag* announceElement(ModelElement const& element)
 {
@@ -93,7 +102,7 @@ yxArray_tag* announceElement(ModelElement const& element)
 
 class ModelClassInfo final : public FrameworkClassInfo {
 public:
-    ModelClassInfo() : FrameworkClassInfo(modelHostClassName) {}
+    ModelClassInfo() : FrameworkClassInfo(hostNameOf(Model::metaClass())) {}
     void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
         hostClass->addMethod(new FunctionMethod("Model", [this](int*, yxArray_tag** outputs, int, yxArray_tag**) {
@@ -115,7 +124,7 @@ class QualifiedNameGetter final : public obel::factory::impl::Getter {
 public:
     obel::OBXValue get(obel::OBXInterface* self) override
     {
-        void* native = self == nullptr ? nullptr : self->getNativeObject(makeInterned(metaClassHostClassName));
+        void* native = self == nullptr ? nullptr : self->getNativeObject(makeInterned(hostNameOf(meta::Class::metaClass())));
         if (native == nullptr) {
             matrix::raiseHostError("InvalidHandle");
         }
@@ -133,7 +142,7 @@ public:
 
 class MetaClassInfo final : public FrameworkClassInfo {
 public:
-    MetaClassInfo() : FrameworkClassInfo(metaClassHostClassName) {}
+    MetaClassInfo() : FrameworkClassInfo(hostNameOf(meta::Class::metaClass())) {}
     void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
         auto* property = new obel::factory::impl::PropertyImpl("QualifiedName", 0, "");
@@ -148,44 +157,24 @@ public:
     }
 };
 
-class CollectionClassInfo final : public FrameworkClassInfo {
+// What the collection classes share: methods from plain bodies, results put
+// where the host asks for them, and, when the host lets an object go, the
+// reference its binding took on the collection's owner given back.
+template <class Native>
+class CollectionClassBase : public FrameworkClassInfo {
 public:
-    explicit CollectionClassInfo(char const* qualifiedName) : FrameworkClassInfo(qualifiedName) {}
+    using FrameworkClassInfo::FrameworkClassInfo;
 
-    void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
-    {
-        add(hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
-            put(outputs, yxCreateNumericScalar(yx::Double, static_cast<double>(generic(nin, inputs).genericSize())));
-        });
-        add(hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
-            std::vector<ModelElement> const elements = collection(nin, inputs).getAllValues();
-            double const position = nin > 1 ? yxGetScalarAt(inputs[1], 0) : 0.0;
-            if (!(position >= 1 && position <= static_cast<double>(elements.size())) || position != std::floor(position)) {
-                matrix::raiseHostError("IndexOutOfBounds");
-            }
-            put(outputs, announceElement(elements[static_cast<std::size_t>(position) - 1]));
-        });
-        add(hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
-            generic(nin, inputs).genericAdd(element(nin, inputs));
-        });
-        add(hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
-            generic(nin, inputs).genericRemove(element(nin, inputs));
-        });
-        add(hostClass, "contains", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
-            bool const found = generic(nin, inputs).genericContains(element(nin, inputs));
-            put(outputs, yxCreateNumericScalar(yx::Logical, found ? 1 : 0));
-        });
-    }
     void releaseInstance(void* instance) override
     {
         if (BindingRegistry::remove(instance)) {
-            if (ModelElementImpl* owner = static_cast<ReferenceCollection*>(instance)->owner) {
+            if (ModelElementImpl* owner = static_cast<Native*>(instance)->owner) {
                 owner->removeRef();
             }
         }
     }
 
-private:
+protected:
     static void add(obel::OBXClass* hostClass, char const* name, FunctionMethod::Body body)
     {
         hostClass->addMethod(new FunctionMethod(name, std::move(body)));
@@ -198,13 +187,50 @@ private:
         }
         outputs[0] = result;
     }
-    ReferenceCollection& collection(int nin, yxArray_tag** inputs) const
+    // The 0-based position a script's 1-based `position` names among `size` values.
+    static std::size_t position(int nin, yxArray_tag** inputs, std::size_t size)
+    {
+        double const position = nin > 1 ? yxGetScalarAt(inputs[1], 0) : 0.0;
+        if (!(position >= 1 && position <= static_cast<double>(size)) || position != std::floor(position)) {
+            matrix::raiseHostError("IndexOutOfBounds");
+        }
+        return static_cast<std::size_t>(position) - 1;
+    }
+    Native& collection(int nin, yxArray_tag** inputs) const
     {
         if (nin < 1) {
             matrix::raiseHostError("InvalidHandle");
         }
-        return *static_cast<ReferenceCollection*>(nativeOf(inputs[0], getQualifiedName()));
+        return *static_cast<Native*>(nativeOf(inputs[0], getQualifiedName()));
     }
+};
+
+class CollectionClassInfo final : public CollectionClassBase<ReferenceCollection> {
+public:
+    using CollectionClassBase::CollectionClassBase;
+
+    void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
+    {
+        add(hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            put(outputs, yxCreateNumericScalar(yx::Double, static_cast<double>(generic(nin, inputs).genericSize())));
+        });
+        add(hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            std::vector<ModelElement> const elements = collection(nin, inputs).getAllValues();
+            put(outputs, announceElement(elements[position(nin, inputs, elements.size())]));
+        });
+        add(hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+            generic(nin, inputs).genericAdd(element(nin, inputs));
+        });
+        add(hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+            generic(nin, inputs).genericRemove(element(nin, inputs));
+        });
+        add(hostClass, "contains", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            bool const found = generic(nin, inputs).genericContains(element(nin, inputs));
+            put(outputs, yxCreateNumericScalar(yx::Logical, found ? 1 : 0));
+        });
+    }
+
+private:
     GenericCollectionInterface& generic(int nin, yxArray_tag** inputs) const
     {
         return *collection(nin, inputs).getGenericInterface();
@@ -218,20 +244,65 @@ private:
     }
 };
 
-// The primitive collections' classes give back their owner's reference; their
-// size, element access and edits come with the primitive collections' generic
-// interface, which these classes do not reach yet.
-class PrimitiveCollectionClassInfo final : public FrameworkClassInfo {
+// Primitive collections, bound by their AbstractOwnedCollection part. Values
+// cross through the marshaler of the collection's type; a sequence is read
+// through its generic interface (typed by its property), a set, which has
+// none, through the collection itself.
+class PrimitiveCollectionClassInfo final : public CollectionClassBase<AbstractOwnedCollection> {
 public:
-    explicit PrimitiveCollectionClassInfo(char const* qualifiedName) : FrameworkClassInfo(qualifiedName) {}
-    void defineClass(obel::OBXClass*, obel::OBXClient*) override {}
-    void releaseInstance(void* instance) override
+    using CollectionClassBase::CollectionClassBase;
+
+    void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
-        if (BindingRegistry::remove(instance)) {
-            if (ModelElementImpl* owner = static_cast<AbstractOwnedCollection*>(instance)->owner) {
-                owner->removeRef();
-            }
+        add(hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            put(outputs, yxCreateNumericScalar(yx::Double, static_cast<double>(primitive(nin, inputs).size())));
+        });
+        add(hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            AbstractPrimitiveCollection& values = primitive(nin, inputs);
+            ValueMarshaler& marshaler = marshalerOf(values);
+            std::size_t const index = position(nin, inputs, values.size());
+            auto* sequence = dynamic_cast<GenericPrimitiveSequenceInterface*>(values.getGenericInterface());
+            put(outputs, marshaler.toYxArray(sequence ? sequence->genericAt(index) : values.getAllValues().at(index)));
+        });
+        add(hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+            AbstractPrimitiveCollection& values = primitive(nin, inputs);
+            values.genericAdd(value(values, nin, inputs));
+        });
+        add(hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+            AbstractPrimitiveCollection& values = primitive(nin, inputs);
+            values.genericRemove(value(values, nin, inputs));
+        });
+    }
+
+private:
+    AbstractPrimitiveCollection& primitive(int nin, yxArray_tag** inputs) const
+    {
+        auto* values = dynamic_cast<AbstractPrimitiveCollection*>(&collection(nin, inputs));
+        if (values == nullptr) {
+            matrix::raiseHostError("InvalidHandle");
         }
+        return *values;
+    }
+    static ValueMarshaler& marshalerOf(AbstractPrimitiveCollection const& values)
+    {
+        meta::Type const type = values.getCollectionType();
+        ValueMarshaler* marshaler = MarshalerRegistrar::getTypeMarshaler(type);
+        if (marshaler == nullptr) {
+            raiseFrameworkError("CannotCastIncompatibleTypes", {type ? type->getQualifiedName() : u""});
+        }
+        return *marshaler;
+    }
+    // The one value a script hands in; an empty input names none.
+    static Value value(AbstractPrimitiveCollection const& values, int nin, yxArray_tag** inputs)
+    {
+        if (nin < 2) {
+            matrix::raiseHostError("InvalidHandle");
+        }
+        Value value = marshalerOf(values).fromYxArray(inputs[1]);
+        if (value.flags != ValueFlags::Single) {
+            raiseFrameworkError("InvalidValue");
+        }
+        return value;
     }
 };
 

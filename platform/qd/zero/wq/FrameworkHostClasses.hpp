@@ -1,7 +1,8 @@
 #pragma once
 // The host classes of the framework's scripting layer: the model
-// ("qd.zero.Model", constructed without inputs), the metaclass
-// ("qd.zero.meta.Class", with its "QualifiedName"), and the reference
+// ("qd.zero.Model", the name `Model::metaClass()` carries, constructed without
+// inputs), the metaclass ("qd.zero.meta.Class", `meta::Class::metaClass()`,
+// with its "QualifiedName"), and the reference
 // collections ("qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map",
 // "qd.zero.Multimap") with the methods "size", "at" (1-based, in the
 // collection's order), "add", "remove" and "contains", which reach the
@@ -13,16 +14,17 @@
 // back the reference that binding took on the collection's owner when the
 // host lets it go.
 //
+// The primitive collections ("qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet")
+// have "size", "at", "add" and "remove", each value one value of the
+// collection's type, converted by that type's marshaler. They have no
+// "contains": a Value from a marshaler and one from the collection carry
+// comparators of different sides, which never compare equal.
+//
 // The native object bound to a reference collection's object is the
-// `ReferenceCollection`; to a primitive collection's ("qd.zero.PrimitiveSequence",
-// "qd.zero.PrimitiveSet") its `AbstractOwnedCollection` part. The primitive
-// classes only give the owner's reference back so far: their size, element
-// access and edits come with the primitive collections' generic interface.
+// `ReferenceCollection`; to a primitive collection's its
+// `AbstractOwnedCollection` part.
 
 namespace qd::zero::wq {
-
-inline constexpr char const* modelHostClassName = "qd.zero.Model";
-inline constexpr char const* metaClassHostClassName = "qd.zero.meta.Class";
 
 // Registers the classes with the host once; later calls do nothing.
 void registerFrameworkHostClasses();

@@ -5,6 +5,7 @@
 #include "obel/factory/basic/BindingRegistry.hpp"
 #include "om/ObjectArrays.hpp"
 #include "om/ObjectManager.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
 #include "qd/zero/wq/FrameworkError.hpp"
@@ -153,8 +154,11 @@ class FrameworkMarshaler final : public ValueMarshaler {
     using Cell = typename Kind::Cell;
 
 public:
-    // Primitive collections are the library's; the framework reads them through their own marshalers.
-    yxArray_tag* fromCollection(AbstractPrimitiveCollection const&) override { incompatible(Kind::hostName()); }
+    // A collection of another type is refused value by value.
+    yxArray_tag* fromCollection(AbstractPrimitiveCollection const& collection) override
+    {
+        return fromValueVector(collection.getAllValues());
+    }
     yxArray_tag* fromValueVector(std::vector<Value> const& values) override
     {
         std::vector<Cell> cells;
@@ -228,7 +232,11 @@ class ElementMarshaler final : public ValueMarshaler {
 public:
     explicit ElementMarshaler(meta::Class type) : m_type(std::move(type)), m_hostName(qualifiedName(m_type)) {}
 
-    yxArray_tag* fromCollection(AbstractPrimitiveCollection const&) override { incompatible(m_hostName.c_str()); }
+    // Primitive collections hold no elements: only an empty one converts.
+    yxArray_tag* fromCollection(AbstractPrimitiveCollection const& collection) override
+    {
+        return fromValueVector(collection.getAllValues());
+    }
     yxArray_tag* fromValueVector(std::vector<Value> const& values) override
     {
         std::vector<obel::HostObject*> objects;

@@ -6,7 +6,6 @@
 #include "obel/PropertyAccess.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/meta/Class.hpp"
-#include "qd/zero/meta/MetaRegistry.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/wq/FrameworkError.hpp"
 #include "qd/zero/wq/MarshalerRegistrar.hpp"
@@ -69,12 +68,6 @@ void setFromArray(ModelElement::Builder& builder, meta::Property const& property
     builder.setOrAdd(property, value);
 }
 
-std::unique_ptr<ModelElement::Builder> newBuilder(Model const& model, meta::Class const& metaclass)
-{
-    meta::MetaRegistry::BuilderFactory factory = meta::MetaRegistry::getInstance().getBuilderFactory(metaclass);
-    return factory == nullptr ? nullptr : factory(model);
-}
-
 void fillFromStruct(ModelElement::Builder& builder, yxArray_tag* input, std::size_t index, meta::Class const& metaclass)
 {
     for (std::size_t f = 0; f < yxGetNumberOfFields(input); ++f) {
@@ -113,7 +106,7 @@ std::unique_ptr<ModelElement::Builder> createBuilderFromStruct(yxArray_tag* inpu
     if ((id != yx::Struct && id != yx::Object) || index >= yxGetNumberOfElements(input)) {
         return nullptr;
     }
-    std::unique_ptr<ModelElement::Builder> builder = newBuilder(model, metaclass);
+    std::unique_ptr<ModelElement::Builder> builder = metaclass->instantiateBuilder(model);
     if (!builder) {
         return nullptr;
     }

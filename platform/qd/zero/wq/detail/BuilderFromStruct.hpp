@@ -1,14 +1,16 @@
 #pragma once
 // Reading a script's initial values and identifiers.
 //
-// `createBuilderFromStruct` makes a builder of the class for the model (the
-// class's registered builder factory) and fills it through `setOrAdd`, one
-// property per field of element `index` of a struct array, each value
+// `createBuilderFromStruct` makes a builder of the class for the model
+// (`instantiateBuilder`: the class's registered builder factory) and fills it
+// through `setOrAdd`, one property per field of element `index` of a struct
+// array, each value
 // converted by the marshaler of the property's type (a list or set property
 // from the whole field). An object is read the same way, from those of its
 // host properties that name a property of the class. A field that names no
-// property of the class raises "NoSuchProperty"; an index past the elements,
-// any other input, or a class without builder factory gives no builder.
+// property of the class raises "NoSuchProperty"; an index past the elements
+// or any other input gives no builder, and a class without builder factory
+// raises before anything is read.
 // `createBuilderFromStructFirst` reads the same.
 //
 // `extractUuid` reads the 8-4-4-4-12 text form from a char array or a single
