@@ -197,7 +197,7 @@ void build(benchmark::State& state, int actors)
 {
     for (auto _ : state) {
         Clock::time_point const start = Clock::now();
-        std::optional<Scenario> scenario(std::in_place, actors);
+        auto scenario = std::make_unique<Scenario>(actors);
         double const seconds = secondsSince(start);
         state.SetIterationTime(seconds / static_cast<double>(scenario->elements()));
         scenario.reset(); // the model goes outside the timed part
@@ -208,7 +208,7 @@ void buildBaseline(benchmark::State& state, int actors)
 {
     for (auto _ : state) {
         Clock::time_point const start = Clock::now();
-        std::optional<PlainScenario> scenario(std::in_place, actors);
+        auto scenario = std::make_unique<PlainScenario>(actors);
         benchmark::DoNotOptimize(scenario->world.get());
         double const seconds = secondsSince(start);
         state.SetIterationTime(seconds / static_cast<double>(scenario->byId.size()));

@@ -4,7 +4,8 @@
 // settings), changes it in one transaction and prints what the commit reports
 // as changed: per element and property, the old value and the new one. Then it
 // changes the scenario again in a second transaction, abandons it, and shows
-// the scenario exactly as it was before.
+// the scenario exactly as it was before; last, one enumeration value in each
+// of the framework's text formats.
 //
 //   kor_change_report_example
 //
@@ -20,12 +21,14 @@
 #include "model/ScenarioDescriptor.hpp"
 #include "model/SimulationSettings.hpp"
 #include "model/Variable.hpp"
+#include "model/metapackage/MetaPackageKor_datamodel.hpp"
 
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "qd/zero/ChangeReport.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Property.hpp"
+#include "qd/zero/meta/PropertySerializerRegistry.hpp"
 
 #include <boost/uuid/nil_generator.hpp>
 
@@ -265,6 +268,21 @@ void run(std::ostream& out)
     out << "\nA second transaction destroyed the truck, moved the world, renamed a variable and\n"
            "emptied the inhabitants, and was abandoned. The scenario afterwards:\n"
         << after << "Exactly as before the abandoned transaction: " << (after == before ? "yes" : "no") << '\n';
+
+    // The framework writes and reads enumeration values through the serializers registered per format.
+    auto const& package = *MetaPackageKor_datamodel::getInstance();
+    qd::zero::Value const mode =
+        behaviorType->getPropertyValue(package.m_BehaviorType_simulationMode, Tag::PUBLIC_ACCESS);
+    out << "\nThe controller's simulationMode in each text format:\n";
+    for (char const* format : {"", "ID", "PublicID"}) {
+        qd::zero::meta::PropertySerializer const* serializer =
+            qd::zero::meta::PropertySerializerRegistry::getInstance().getPropertySerializer(package.m_SimulationModeEnum,
+                                                                                              format);
+        std::u16string const text = serializer->serializeValue(mode);
+        bool const readBack = serializer->parseValue(text, package.m_SimulationModeEnum) == mode;
+        out << "  format \"" << format << "\": " << kq::i18n::ustring_to_utf8(text)
+            << (readBack ? " (reads back as the same value)" : " (reads back as another value)") << '\n';
+    }
 }
 
 } // namespace

@@ -92,7 +92,7 @@ class PackageEmitter:
             for c in p.classes)
         rows = "\n".join(
             f"    {{&M::{e.member}, {u16(e.name)}, \"{e.scoped}\", \"{e.dotted}\", \"{e.id}\", k{e.name}Literals,\n"
-            f"     &vel::schema::createEnumCollection<{e.scoped}>}},"
+            f"     &vel::schema::createEnumCollection<{e.scoped}>, &vel::schema::registerEnumSerializers<{e.scoped}>}},"
             for e in p.enumerations)
         words["EnumTable"] = (f"inline constexpr vel::schema::EnumSpec<M> kEnums[] = {{\n{rows}\n}};" if rows else
                               "// The package has no enumeration.\ninline constexpr std::span<vel::schema::EnumSpec<M> const> kEnums{};")

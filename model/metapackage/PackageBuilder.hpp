@@ -180,8 +180,8 @@ public:
             for (LiteralSpec<M> const& literal : enumeration.literals) {
                 (self.*literal.handle)->setParentEnum(type);
             }
-            registerEnumType(*registry, *serializers, type, enumeration.createCollection, enumeration.scopedName,
-                             enumeration.dottedName);
+            registerEnumType(*registry, *serializers, type, enumeration.createCollection, enumeration.registerSerializers,
+                             enumeration.scopedName, enumeration.dottedName);
         }
     }
 };

@@ -7,6 +7,7 @@
 #include "qd/zero/ValueFlags.hpp"
 #include "qd/zero/meta/Handles.hpp"
 #include "qd/zero/meta/MetaRegistry.hpp"
+#include "qd/zero/meta/PropertySerializerRegistry.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +90,8 @@ struct EnumSpec {
     std::span<LiteralSpec<M> const> literals;
     // What the framework builds the collections of this enumeration's values through.
     qd::zero::meta::MetaRegistry::CollectionCreator createCollection;
+    // Registers the enumeration's three text serializers.
+    void (*registerSerializers)(qd::zero::meta::PropertySerializerRegistry& registry, qd::zero::meta::Enum const& type);
 };
 
 } // namespace vel::schema

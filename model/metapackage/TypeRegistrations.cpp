@@ -17,12 +17,16 @@ void registerClassType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::C
 }
 
 // An enumeration has no builder: no element is made of it.
-void registerEnumType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::PropertySerializerRegistry&,
+void registerEnumType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::PropertySerializerRegistry& serializers,
                       qd::zero::meta::Enum const& type, qd::zero::meta::MetaRegistry::CollectionCreator createCollection,
+                      void (*registerSerializers)(qd::zero::meta::PropertySerializerRegistry&, qd::zero::meta::Enum const&),
                       std::string const& scopedName, std::string const& dottedName)
 {
     registry.registerType(qd::zero::meta::Type(type), createCollection, nullptr);
     registry.registerTypeNames(qd::zero::meta::Type(type), scopedName, dottedName, "");
+    if (registerSerializers) {
+        registerSerializers(serializers, type);
+    }
 }
 
 } // namespace vel::schema

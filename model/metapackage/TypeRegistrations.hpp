@@ -24,6 +24,7 @@ void registerClassType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::C
 // Registers an enumeration of the package likewise, with its text serializers.
 void registerEnumType(qd::zero::meta::MetaRegistry& registry, qd::zero::meta::PropertySerializerRegistry& serializers,
                       qd::zero::meta::Enum const& type, qd::zero::meta::MetaRegistry::CollectionCreator createCollection,
+                      void (*registerSerializers)(qd::zero::meta::PropertySerializerRegistry&, qd::zero::meta::Enum const&),
                       std::string const& scopedName, std::string const& dottedName);
 
 } // namespace vel::schema

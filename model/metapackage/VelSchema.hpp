@@ -128,13 +128,13 @@ inline constexpr vel::schema::ClassSpec<M> kClasses[] = {
 
 inline constexpr vel::schema::EnumSpec<M> kEnums[] = {
     {&M::m_ActorGeneratorTypeEnum, u"ActorGeneratorType", "vel::ActorGeneratorType", "vel.ActorGeneratorType", "56b9df2c-d31d-30f8-8a27-b6db6b0040e8", kActorGeneratorTypeLiterals,
-     &vel::schema::createEnumCollection<vel::ActorGeneratorType>},
+     &vel::schema::createEnumCollection<vel::ActorGeneratorType>, &vel::schema::registerEnumSerializers<vel::ActorGeneratorType>},
     {&M::m_BehaviorModelTypeEnum, u"BehaviorModelType", "vel::BehaviorModelType", "vel.BehaviorModelType", "aaf9e032-013c-3633-801f-34c743d8e0d3", kBehaviorModelTypeLiterals,
-     &vel::schema::createEnumCollection<vel::BehaviorModelType>},
+     &vel::schema::createEnumCollection<vel::BehaviorModelType>, &vel::schema::registerEnumSerializers<vel::BehaviorModelType>},
     {&M::m_CoSimulationOptionEnum, u"CoSimulationOption", "vel::CoSimulationOption", "vel.CoSimulationOption", "a1fa1808-c2b9-3091-8a6d-e8c70cc004ce", kCoSimulationOptionLiterals,
-     &vel::schema::createEnumCollection<vel::CoSimulationOption>},
+     &vel::schema::createEnumCollection<vel::CoSimulationOption>, &vel::schema::registerEnumSerializers<vel::CoSimulationOption>},
     {&M::m_SimulationModeEnum, u"SimulationMode", "vel::SimulationMode", "vel.SimulationMode", "3ca36a1e-a2ce-3b70-8a64-e19abad40f4d", kSimulationModeLiterals,
-     &vel::schema::createEnumCollection<vel::SimulationMode>},
+     &vel::schema::createEnumCollection<vel::SimulationMode>, &vel::schema::registerEnumSerializers<vel::SimulationMode>},
 };
 
 // The tables as one type, for the package builder.

@@ -1,7 +1,8 @@
 // What the metamodel's build registers for the framework, reached the way the
 // framework reaches it: the collection of a property through the creator
 // registered for the property's type, a builder through the class's
-// instantiateBuilder, the types by their names.
+// instantiateBuilder, an enumeration's serializers by type and format, the
+// types by their names.
 
 #include "model/Actor.hpp"
 #include "model/ActorGenerator.hpp"
@@ -21,6 +22,9 @@
 #include "qd/zero/meta/Enum.hpp"
 #include "qd/zero/meta/MetaRegistry.hpp"
 #include "qd/zero/meta/Property.hpp"
+#include "qd/zero/meta/PropertySerializerRegistry.hpp"
+#include "values/serializers/EnumPropertySerializers.hpp"
+#include "values/value/ValueHelpers.hpp"
 
 #include <boost/uuid/uuid_io.hpp>
 
@@ -214,6 +218,50 @@ TEST_F(TypeRegistrationTest, NoEnumerationHasABuilderFactory)
                                                     &package().m_CoSimulationOptionEnum, &package().m_SimulationModeEnum}) {
         EXPECT_NE(registry().getCollectionCreator(*enumeration), nullptr);
         EXPECT_EQ(registry().getBuilderFactory(*enumeration), nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- serializers
+
+TEST(SerializerRegistrationTest, EachEnumerationHasItsThreeTextFormatsAndNoClassHasAny)
+{
+    M& p = package();
+    auto& serializers = qd::zero::meta::PropertySerializerRegistry::getInstance();
+    struct Format {
+        char const* name;
+        std::u16string text; // of SimulationMode Accelerated
+        std::function<bool(qd::zero::meta::PropertySerializer const*)> ofClass;
+    };
+    std::vector<Format> const formats{
+        {"", u"Accelerated",
+         [](auto const* s) { return dynamic_cast<qd::zero::meta::EnumPropertySerializerAsName<SimulationMode> const*>(s); }},
+        {"ID", u"2",
+         [](auto const* s) { return dynamic_cast<qd::zero::meta::EnumPropertySerializerAsValue<SimulationMode> const*>(s); }},
+        {"PublicID", u"Accelerated",
+         [](auto const* s) {
+             return dynamic_cast<qd::zero::meta::EnumPropertySerializerAsPublicId<SimulationMode> const*>(s);
+         }},
+    };
+    qd::zero::Value const accelerated(p.m_SimulationModeEnum, SimulationMode::Accelerated, qd::zero::ValueFlags::Single);
+    for (Format const& format : formats) {
+        SCOPED_TRACE(format.name);
+        qd::zero::meta::PropertySerializer const* serializer =
+            serializers.getPropertySerializer(p.m_SimulationModeEnum, format.name);
+        ASSERT_TRUE(format.ofClass(serializer));
+        EXPECT_EQ(serializer->serializeValue(accelerated), format.text);
+        EXPECT_EQ(serializer->parseValue(format.text, p.m_SimulationModeEnum), accelerated);
+    }
+    for (qd::zero::meta::Enum const* enumeration : {&p.m_ActorGeneratorTypeEnum, &p.m_BehaviorModelTypeEnum,
+                                                    &p.m_CoSimulationOptionEnum, &p.m_SimulationModeEnum}) {
+        EXPECT_EQ(serializers.serializerCount(*enumeration), 3u);
+        for (Format const& format : formats) {
+            EXPECT_NE(serializers.getPropertySerializer(*enumeration, format.name), nullptr);
+        }
+    }
+    for (qd::zero::meta::Class const* type : {&p.m_ActorClass, &p.m_ActorGeneratorClass, &p.m_BehaviorClass,
+                                              &p.m_BehaviorTypeClass, &p.m_ScenarioDescriptorClass,
+                                              &p.m_SimulationSettingsClass, &p.m_VariableClass}) {
+        EXPECT_EQ(serializers.serializerCount(*type), 0u);
     }
 }
 

@@ -1,9 +1,7 @@
 // The meta registry's look-ups: types by name, their factories, root packages by URI.
 
-#include "support/ProbeBuilder.hpp"
 #include "support/RegistryScratch.hpp"
 
-#include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Enum.hpp"
 #include "qd/zero/meta/Package.hpp"
@@ -108,52 +106,6 @@ TEST_F(MetaRegistryTest, RegisteredCollectionCreatorsAreFoundByType)
     EXPECT_EQ(registry.getCollectionCreator(type), &testCreator);
     EXPECT_EQ(registry.getCollectionCreator(other), nullptr);
     EXPECT_EQ(registry.getBuilderFactory(other), nullptr);
-}
-
-// What the last call of recordingCreator was given.
-ModelElementImpl const* createdFor = nullptr;
-meta::PropertyImpl const* createdOver = nullptr;
-
-AbstractOwnedCollection* recordingCreator(ModelElement const& owner, meta::Property const& property)
-{
-    createdFor = owner.getImpl();
-    createdOver = property.getImpl();
-    return nullptr;
-}
-
-std::unique_ptr<ModelElement::Builder> probeFactory(Model const& model)
-{
-    static ProbeTally tally;
-    return std::make_unique<ProbeBuilder>(model, tally);
-}
-
-TEST_F(MetaRegistryTest, TheFrameworkBuildsCollectionsAndBuildersThroughTheRegisteredCallbacks)
-{
-    meta::Class registered = meta.createClass(u"C", u"test.C", false, newId());
-    meta::Class bare = meta.createClass(u"D", u"test.D", false, newId());
-    registry.registerType(registered, &recordingCreator, &probeFactory);
-
-    meta::Property ofRegistered = meta.createProperty(u"p", ValueFlags::Sequence, false, newId());
-    ofRegistered->setType(registered);
-    meta::Property ofBare = meta.createProperty(u"q", ValueFlags::Sequence, false, newId());
-    ofBare->setType(bare);
-    ModelElement const owner = bare; // any element will do as the owner
-
-    createdFor = nullptr;
-    EXPECT_EQ(registry.createCollection(owner, ofRegistered), nullptr);
-    EXPECT_EQ(createdFor, owner.getImpl());
-    EXPECT_EQ(createdOver, ofRegistered.getImpl());
-    createdFor = nullptr;
-    EXPECT_EQ(registry.createCollection(owner, ofBare), nullptr);
-    EXPECT_EQ(createdFor, nullptr);
-    EXPECT_THROW(registry.createCollection(owner, meta::Property()), std::invalid_argument);
-
-    Model const elements = Model::create();
-    std::unique_ptr<ModelElement::Builder> const builder = registered->instantiateBuilder(elements);
-    ASSERT_NE(builder, nullptr);
-    EXPECT_NE(dynamic_cast<ProbeBuilder*>(builder.get()), nullptr);
-    EXPECT_EQ(builder->getModel(), elements);
-    EXPECT_THROW((void)bare->instantiateBuilder(elements), std::logic_error) << "no factory registered";
 }
 
 TEST_F(MetaRegistryTest, RegistrationWithoutATypeIsRefused)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "qd/zero/ModelElement.hpp"
 #include "qd/zero/meta/Type.hpp"
 
 #include <memory>
