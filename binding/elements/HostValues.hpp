@@ -11,7 +11,7 @@
 #include "obel/factory/impl/Accessors.hpp"
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
-#include "values/primitive/AbstractPrimitiveCollection.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 
 #include <bit>
 #include <concepts>
