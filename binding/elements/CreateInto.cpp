@@ -21,14 +21,14 @@ CreateIntoInputs readCreateIntoInputs(qd::zero::meta::Class const& memberClass, 
     std::unique_ptr<qd::zero::ModelElement::Builder> builder;
     boost::optional<qd::zero::Uuid> id;
     if (inputCount <= 1) {
-        builder = qd::zero::wq::instantiateBuilder(memberClass, model);
+        builder = memberClass->instantiateBuilder(model);
         id = qd::zero::generateNewUuid();
     } else if (inputCount == 2) {
         if (isRecord(inputs[1])) {
             builder = createBuilderFromStructFirst(inputs[1], 0, model, memberClass);
             id = qd::zero::generateNewUuid();
         } else {
-            builder = qd::zero::wq::instantiateBuilder(memberClass, model);
+            builder = memberClass->instantiateBuilder(model);
             id = extractUuid(inputs[1]);
         }
     } else {

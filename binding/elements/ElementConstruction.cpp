@@ -3,12 +3,10 @@
 #include "binding/elements/ElementConversions.hpp"
 #include "binding/elements/HostNames.hpp"
 #include "binding/elements/HostValues.hpp"
-#include "binding/support/Builders.hpp"
 #include "obel/factory/basic/BindingRegistry.hpp"
 #include "qd/zero/Builder.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/meta/Class.hpp"
-#include "qd/zero/wq/FrameworkHostClasses.hpp"
 #include "qd/zero/wq/detail/BuilderFromStruct.hpp"
 #include "values/messages/Qd0Messages.hpp"
 #include "values/messages/ReportException.hpp"
@@ -21,16 +19,15 @@ namespace {
 
 using qd::zero::ModelElement;
 
-// The model of the first input; "CannotCreateWithoutModel" when there is none.
+// The live model of the first input; "CannotCreateWithoutModel" when there is none.
 qd::zero::Model modelOf(int inputCount, yxArray_tag** inputs)
 {
-    void* native = inputCount < 1 ? nullptr
-                                  : nativeOfFirstObject(inputs[0], obel::internal::makeInterned(
-                                                                        modelHostClassName()));
-    if (native == nullptr) {
+    void* native = inputCount < 1 ? nullptr : nativeOfFirstObject(inputs[0], hostNameOfClass(qd::zero::Model::metaClass()));
+    auto* model = static_cast<qd::zero::ModelImpl*>(native);
+    if (model == nullptr || !model->isAlive()) {
         qd::zero::reportException(qd0::messages::CannotCreateWithoutModel());
     }
-    return qd::zero::Model(static_cast<qd::zero::ModelImpl*>(native));
+    return qd::zero::Model(model);
 }
 
 // A struct or object of one element: initial values.
@@ -79,7 +76,7 @@ void constructElement(qd::zero::meta::Class const& metaclass, yxArray_tag** outp
         }
     }
     if (!builder) {
-        builder = qd::zero::wq::instantiateBuilder(metaclass, model);
+        builder = metaclass->instantiateBuilder(model);
     }
     ModelElement const element = builder->create(id);
     qd::zero::ModelElementImpl* impl = element.getImpl();
@@ -98,8 +95,10 @@ void invokeStaticMetaClass(obel::factory::impl::Invoker const& invoker, void* /*
     qd::zero::meta::Class const metaclass = target();
     // Without a slot there is nowhere to put the object, and nothing is bound.
     if (outputs != nullptr) {
-        // A metaclass object is always of the framework's metaclass class.
-        outputs[0] = announceElement(metaclass.getImpl(), obel::internal::makeInterned(metaClassHostClassName()));
+        qd::zero::meta::ClassImpl* impl = metaclass.getImpl();
+        obel::InternedName const name = hostNameOfClass(impl == nullptr ? qd::zero::meta::Class::metaClass()
+                                                                        : impl->getMetaClass());
+        outputs[0] = announceElement(impl, name);
     }
     if (*outputCount == 0) {
         *outputCount = 1;

@@ -22,7 +22,7 @@
 #include "obel/factory/ExtractString.hpp"
 #include "obel/factory/ObelMethod.hpp"
 #include "obel/factory/impl/PropertyImpl.hpp"
-#include "qd/zero/wq/FrameworkHostClasses.hpp"
+#include "qd/zero/Model.hpp"
 
 #include <memory>
 
@@ -84,14 +84,15 @@ public:
         obel::factory::detail::initStringDataTypes();
         std::unique_ptr<Construct<C>> construct(new Construct<C>());
         obel::factory::impl::Invoker::createSignature(construct->signature, "model opt_init opt_uuid",
-                                                      hostNameOf<C>().c_str(), modelHostClassName(),
+                                                      hostNameOf<C>().c_str(),
+                                                      hostNameOfClass(qd::zero::Model::metaClass()).c_str(),
                                                       "any", "any");
         construct->signature->setNumOptionalInputs(2);
         hostClass->addMethod(construct.release());
         ElementBinding<C>::defineMembers(*hostClass);
         obel::factory::impl::addMethodImpl(*hostClass, "StaticMetaClass", staticOverridingAll, &invokeStaticMetaClass,
                                            obel::factory::impl::targetOf(&C::metaClass), "",
-                                           metaClassHostClassName());
+                                           hostNameOfClass(qd::zero::meta::Class::metaClass()).c_str());
     }
     bool isAbstract() const override { return false; }
 };

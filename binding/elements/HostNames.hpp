@@ -4,9 +4,7 @@
 // interned. An element class's name is derived once per process.
 
 #include "obel/InternedName.hpp"
-#include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
-#include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Handles.hpp"
 
 namespace vel::wq {
@@ -31,20 +29,6 @@ obel::InternedName hostNameOfElement(qd::zero::ModelElementImpl const* element)
     }
     qd::zero::meta::Class const own = element->getMetaClass();
     return own == C::metaClass() ? hostNameOf<C>() : hostNameOfClass(own);
-}
-
-// The framework's model and metaclass classes, under the names their own
-// metaclasses carry ("qd.zero.Model", "qd.zero.meta.Class").
-inline char const* modelHostClassName()
-{
-    static obel::InternedName const name = hostNameOfClass(qd::zero::Model::metaClass());
-    return name.c_str();
-}
-
-inline char const* metaClassHostClassName()
-{
-    static obel::InternedName const name = hostNameOfClass(qd::zero::meta::Class::metaClass());
-    return name.c_str();
 }
 
 } // namespace vel::wq

@@ -158,6 +158,14 @@ TEST_F(Constructors, AnElementObjectIsNoModel)
     EXPECT_EQ(theModel()->elementCount(), before);
 }
 
+TEST_F(Constructors, AModelThatIsNoLongerAliveCreatesNothing)
+{
+    std::size_t const before = theModel()->elementCount();
+    theModel()->markDead();
+    expectMessage("CannotCreateWithoutModel", [&] { Array(construct("vel.SimulationSettings")); });
+    EXPECT_EQ(theModel()->elementCount(), before);
+}
+
 TEST_F(Constructors, StaticMetaClassDeliversTheClassEvenWhenNoOutputWasAsked)
 {
     for (int asked : {0, 1}) {

@@ -36,22 +36,11 @@ namespace binding_test {
 
 using Array = yx::UniqueArray;
 
-// The element classes' builder factories come with their type registrations;
-// where the metamodel has none yet, the tests register the classes' own.
+// A builder of class C, as a builder factory makes it.
 template <class C>
 std::unique_ptr<qd::zero::ModelElement::Builder> newBuilder(qd::zero::Model const& model)
 {
     return std::make_unique<typename C::Builder>(model);
-}
-
-template <class... C>
-void ensureBuilderFactories()
-{
-    auto& registry = qd::zero::meta::MetaRegistry::getInstance();
-    ((registry.getBuilderFactory(C::metaClass()) == nullptr
-          ? registry.registerType(C::metaClass(), registry.getCollectionCreator(C::metaClass()), &newBuilder<C>)
-          : void()),
-     ...);
 }
 
 // Runs `action` and expects the message `key` of catalog "qd0:messages".
@@ -114,8 +103,6 @@ protected:
         }
         blocksBefore = ut::testing::liveAllocationCount();
         om::testing::setObelUsingUSM(true);
-        ensureBuilderFactories<vel::Actor, vel::ActorGenerator, vel::Behavior, vel::BehaviorType, vel::ScenarioDescriptor,
-                               vel::SimulationSettings, vel::Variable>();
         session.load(KOR_DATAMODEL_MODULE, "kor_datamodel");
         model = Array(session.construct("qd.zero.Model"));
     }
