@@ -6,6 +6,7 @@
 // afresh. Leaves the host as it found it (support/HostFixture.hpp).
 
 #include "foundation/core/except/IMsgIDException.hpp"
+#include "support/BuilderFactories.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 #include "matrix/HostError.hpp"
 #include "model/Actor.hpp"
@@ -35,24 +36,6 @@
 namespace binding_test {
 
 using Array = yx::UniqueArray;
-
-// The element classes' builder factories come with their type registrations;
-// where the metamodel has none yet, the tests register the classes' own.
-template <class C>
-std::unique_ptr<qd::zero::ModelElement::Builder> newBuilder(qd::zero::Model const& model)
-{
-    return std::make_unique<typename C::Builder>(model);
-}
-
-template <class... C>
-void ensureBuilderFactories()
-{
-    auto& registry = qd::zero::meta::MetaRegistry::getInstance();
-    ((registry.getBuilderFactory(C::metaClass()) == nullptr
-          ? registry.registerType(C::metaClass(), registry.getCollectionCreator(C::metaClass()), &newBuilder<C>)
-          : void()),
-     ...);
-}
 
 // Runs `action` and expects the message `key` of catalog "qd0:messages".
 using vel::test::expectMessage;
