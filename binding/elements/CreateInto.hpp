@@ -55,7 +55,8 @@ public:
                 yxArray_tag** inputs) override
     {
         Owner const owner = inputCount < 1 ? Owner() : extract<Owner>(inputs[0]);
-        if (!owner) {
+        // An owner that outlived its model has no transaction to create in.
+        if (!owner || !owner->getModel()) {
             yxErrMsgId(component_Ostrel::catalog_class::key_InvalidHandle());
         }
         qd::zero::Model const model = owner->getModel();

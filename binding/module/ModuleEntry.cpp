@@ -10,6 +10,7 @@
 #include "binding/module/PackageRegistrations.hpp"
 #include "om/ObjectManager.hpp"
 
+#include <atomic>
 #include <mutex>
 
 namespace wq {
@@ -53,8 +54,20 @@ extern "C" __attribute__((visibility("default"))) void QvInitialize_kor_datamode
         createVelPackage();
         return;
     }
-    static std::once_flag once;
-    std::call_once(once, [] { createVelPackage(); });
+    // A flag under a mutex rather than std::call_once: a failed first entry
+    // must leave the flag for the next one, and an exception out of
+    // call_once hangs the next caller where pthread_once is intercepted
+    // (ThreadSanitizer) or not exception-aware.
+    static std::mutex entry;
+    static std::atomic<bool> registered{false};
+    if (registered.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::lock_guard<std::mutex> const lock(entry);
+    if (!registered.load(std::memory_order_relaxed)) {
+        createVelPackage();
+        registered.store(true, std::memory_order_release);
+    }
 }
 
 extern "C" __attribute__((visibility("default"))) void QvTerminate_kor_datamodel() {}

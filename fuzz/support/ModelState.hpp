@@ -8,9 +8,9 @@
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
 #include "qd/zero/Value.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
-#include "values/primitive/AbstractPrimitiveCollection.hpp"
 
 #include <map>
 #include <vector>

@@ -162,7 +162,7 @@ TEST_F(Constructors, AModelThatIsNoLongerAliveCreatesNothing)
 {
     std::size_t const before = theModel()->elementCount();
     theModel()->markDead();
-    expectMessage("CannotCreateWithoutModel", [&] { Array(construct("vel.SimulationSettings")); });
+    expectMessage("CannotCreateWithoutModel", [&] { Array const made(construct("vel.SimulationSettings")); });
     EXPECT_EQ(theModel()->elementCount(), before);
 }
 

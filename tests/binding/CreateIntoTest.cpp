@@ -172,6 +172,22 @@ TEST_P(CreateInto, ADeadOrMissingOwnerIsAnInvalidHandle)
     }
 }
 
+TEST_P(CreateInto, AnOwnerThatOutlivedItsModelIsAnInvalidHandle)
+{
+    model.reset();
+    ASSERT_FALSE(owner()->getModel());
+    Array x = named(u"x");
+    try {
+        create({x.get()});
+        ADD_FAILURE() << "accepted";
+    } catch (matrix::HostError const& raised) {
+        EXPECT_EQ(raised.key(), "InvalidHandle");
+    } catch (foundation::core::except::IMsgIDException const& raised) {
+        EXPECT_EQ(raised.GetID(), "Ostrel:class:InvalidHandle");
+    }
+    EXPECT_EQ(parameterCount(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Owners, CreateInto, ::testing::ValuesIn(owners), [](auto const& info) {
     return std::string(info.param.method);
 });

@@ -18,7 +18,9 @@
 #include <dlfcn.h>
 
 #include <stdexcept>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,6 +68,30 @@ TEST_F(Module, OutsideTheUsmModeOnlyTheFirstEntryThatSucceedsRegistersThePackage
         enterModule();
         EXPECT_EQ(velRegistrations(), 1u) << "a failed first entry leaves the next one to register";
         enterModule();
+        EXPECT_EQ(velRegistrations(), 1u);
+    });
+}
+
+TEST_F(Module, OutsideTheUsmModeConcurrentFirstEntriesRegisterThePackageOnce)
+{
+    vel_expected::runInChildProcess([] {
+        om::testing::setObelUsingUSM(false);
+        constexpr int threadCount = 8;
+        std::atomic<int> waiting{threadCount};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < threadCount; ++i) {
+            threads.emplace_back([&] {
+                // All enter together, so that the first entries overlap.
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0) {
+                    std::this_thread::yield();
+                }
+                enterModule();
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
         EXPECT_EQ(velRegistrations(), 1u);
     });
 }

@@ -202,4 +202,16 @@ TEST_F(Properties, ADestroyedElementIsNoUsableSelf)
     expectHostError("InvalidHandle", [&] { session.setWord(settings.get(), "stopTime", 0); });
 }
 
+TEST_F(Properties, AnElementThatOutlivedItsModelReadsButCannotBeChanged)
+{
+    Array settings = construct("vel.SimulationSettings", {initialValues({{"stopTime", number(2.5).release()}}).get()});
+    model.reset();
+    ASSERT_FALSE(elementOf<vel::SimulationSettings>(settings.get())->getModel()) << "the model went with its object";
+    EXPECT_EQ(std::bit_cast<double>(session.getWord(settings.get(), "stopTime")), 2.5);
+    expectHostError("InvalidHandle", [&] { session.setWord(settings.get(), "stopTime", 0); });
+    Array period = number(1);
+    expectHostError("InvalidHandle", [&] { session.set(settings.get(), "synchronizationPeriod", period.get()); });
+    EXPECT_EQ(elementOf<vel::SimulationSettings>(settings.get())->getStopTime(), 2.5);
+}
+
 } // namespace

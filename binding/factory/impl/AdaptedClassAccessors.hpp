@@ -72,6 +72,11 @@ public:
     {
         C const element = vel::wq::selfAs<C>(self);
         validateSelfPointer(element);
+        // An element that outlived its model can still be read, but a change
+        // needs the model's transaction: the host's refusal, not a crash.
+        if (!element->getModel()) {
+            matrix::raiseHostError("InvalidHandle");
+        }
         target(element, vel::wq::HostValue<T>::fromWord(value));
     }
     char const* getTypeName() const override { return vel::wq::HostValue<T>::typeName(); }

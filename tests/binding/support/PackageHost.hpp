@@ -6,6 +6,7 @@
 // afresh. Leaves the host as it found it (support/HostFixture.hpp).
 
 #include "foundation/core/except/IMsgIDException.hpp"
+#include "support/BuilderFactories.hpp"
 #include "tests/model/support/ElementTesting.hpp"
 #include "matrix/HostError.hpp"
 #include "model/Actor.hpp"
@@ -35,13 +36,6 @@
 namespace binding_test {
 
 using Array = yx::UniqueArray;
-
-// A builder of class C, as a builder factory makes it.
-template <class C>
-std::unique_ptr<qd::zero::ModelElement::Builder> newBuilder(qd::zero::Model const& model)
-{
-    return std::make_unique<typename C::Builder>(model);
-}
 
 // Runs `action` and expects the message `key` of catalog "qd0:messages".
 using vel::test::expectMessage;
@@ -103,6 +97,8 @@ protected:
         }
         blocksBefore = ut::testing::liveAllocationCount();
         om::testing::setObelUsingUSM(true);
+        ensureBuilderFactories<vel::Actor, vel::ActorGenerator, vel::Behavior, vel::BehaviorType, vel::ScenarioDescriptor,
+                               vel::SimulationSettings, vel::Variable>();
         session.load(KOR_DATAMODEL_MODULE, "kor_datamodel");
         model = Array(session.construct("qd.zero.Model"));
     }
