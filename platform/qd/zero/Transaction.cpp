@@ -156,10 +156,6 @@ void ModelImpl::retireRecord(detail::ChangeRecord& record) noexcept
     if (!record.storage) {
         return;
     }
-    if (!record.elementType) {
-        record.storage.reset();
-        return;
-    }
     if (!m_spareRecords) {
         try {
             m_spareRecords = std::make_unique<detail::SpareRecords>();

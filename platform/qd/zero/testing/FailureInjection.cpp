@@ -90,10 +90,7 @@ struct ThreadRetirement {
 void adoptThreadBlock()
 {
     static thread_local ThreadRetirement retirement;
-    auto* counts = new detail::ThreadCounts();
-    for (auto& calls : counts->calls) {
-        calls.store(0, std::memory_order_relaxed);
-    }
+    auto* counts = new detail::ThreadCounts(); // value-initialised: every count starts at 0
     {
         auto& all = points();
         std::lock_guard lock(all.mutex);
