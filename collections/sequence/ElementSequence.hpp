@@ -119,12 +119,25 @@ private:
 
     // The position of the first handle of this very element, or size().
     std::size_t findStored(ModelElement const& element) const noexcept;
+    // The position of the first proxy from `from` on, or size().
+    std::size_t nextProxy(std::size_t from) const noexcept;
     // Algorithms of resolving one position; see SequenceResolution.hpp.
     void resolveIndex(std::size_t index) const;
     bool acceptsInPlaceOfProxy(ModelElement const& resolved) const;
     // The handle at `index` after resolving it; std::out_of_range, naming
-    // `operation`, past the last handle.
-    T const& resolvedAt(std::size_t index, char const* operation) const;
+    // `operation`, past the last handle. Inline up to the test for a proxy,
+    // as every read through a position comes here.
+    T const& resolvedAt(std::size_t index, char const* operation) const
+    {
+        if (index < size()) [[likely]] {
+            T const& stored = this->elements[index];
+            if (!stored.isNull() && !stored->isProxy()) [[likely]] {
+                return stored;
+            }
+        }
+        return resolvedAtSlowly(index, operation);
+    }
+    T const& resolvedAtSlowly(std::size_t index, char const* operation) const;
     // The checks of SequenceIterator::set, then replaceAt.
     void setAt(const_iterator position, T const& element);
     // The index of a position of this sequence: `stored` asks for one that

@@ -5,28 +5,10 @@
 
 namespace qd::zero::internal {
 
-namespace {
-
-[[noreturn]] void raiseOutOfRange(std::uint64_t index, std::uint64_t size, char const* operation, char const* rule)
+void raiseOutOfRange(std::uint64_t index, std::uint64_t size, char const* operation, char const* rule)
 {
     throw std::out_of_range(std::string(operation) + ": position " + std::to_string(index) + " is not " + rule
                             + " the size " + std::to_string(size));
-}
-
-} // namespace
-
-void requireStoredPosition(std::uint64_t index, std::uint64_t size, char const* operation)
-{
-    if (index >= size) {
-        raiseOutOfRange(index, size, operation, "below");
-    }
-}
-
-void requireInsertPosition(std::uint64_t index, std::uint64_t size, char const* operation)
-{
-    if (index > size) {
-        raiseOutOfRange(index, size, operation, "within");
-    }
 }
 
 } // namespace qd::zero::internal

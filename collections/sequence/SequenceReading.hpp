@@ -34,11 +34,9 @@ bool ElementSequence<T>::contains(T const& element) const
 template <class T>
 std::size_t ElementSequence<T>::findStored(ModelElement const& element) const noexcept
 {
-    std::size_t index = 0;
-    while (index < this->elements.size() && !rules::sameElement(this->elements[index], element)) {
-        ++index;
-    }
-    return index;
+    // Compared by implementation object, chunk by chunk as arrays.
+    ModelElementImpl const* const wanted = element.getImpl();
+    return this->elements.findIf([wanted](T const& stored) { return stored.getImpl() == wanted; });
 }
 
 template <class T>
@@ -53,7 +51,7 @@ void ElementSequence<T>::resolveAt(T const* slot) const
 }
 
 template <class T>
-T const& ElementSequence<T>::resolvedAt(std::size_t index, char const* operation) const
+T const& ElementSequence<T>::resolvedAtSlowly(std::size_t index, char const* operation) const
 {
     internal::requireStoredPosition(index, size(), operation);
     resolveIndex(index);
@@ -82,12 +80,32 @@ std::vector<ModelElement> ElementSequence<T>::getAllValues() const
 {
     std::vector<ModelElement> values;
     values.reserve(size());
-    // Indexed, and the size read anew, because resolving may change the sequence.
-    for (std::size_t index = 0; index < size(); ++index) {
-        resolveIndex(index);
-        if (index < size() && !rules::isProxy(this->elements[index])) {
-            values.push_back(this->elements[index]);
+    // The handles are copied chunk by chunk up to the next proxy, which is
+    // resolved on its own; the walk then goes on after it. Resolving may
+    // change the sequence, so no walk is ever open while a proxy resolves.
+    std::size_t from = 0;
+    while (from < size()) {
+        std::size_t proxyAt = size();
+        this->elements.forEachChunk(
+            [&](T const* stored, std::size_t count, std::size_t start) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (rules::isProxy(stored[i])) {
+                        proxyAt = start + i;
+                        return false;
+                    }
+                    values.push_back(stored[i]);
+                }
+                return true;
+            },
+            from);
+        if (proxyAt >= size()) {
+            break;
         }
+        resolveIndex(proxyAt);
+        if (proxyAt < size() && !rules::isProxy(this->elements[proxyAt])) {
+            values.push_back(this->elements[proxyAt]);
+        }
+        from = proxyAt + 1;
     }
     return values;
 }
@@ -95,7 +113,19 @@ std::vector<ModelElement> ElementSequence<T>::getAllValues() const
 template <class T>
 std::vector<ModelElement> ElementSequence<T>::getAllValuesAndProxies() const
 {
-    return std::vector<ModelElement>(this->elements.begin(), this->elements.end());
+    std::vector<ModelElement> values;
+    values.reserve(size());
+    this->elements.forEachChunk([&](T const* stored, std::size_t count, std::size_t) {
+        values.insert(values.end(), stored, stored + count);
+        return true;
+    });
+    return values;
+}
+
+template <class T>
+std::size_t ElementSequence<T>::nextProxy(std::size_t from) const noexcept
+{
+    return this->elements.findIf([](T const& stored) { return rules::isProxy(stored); }, from);
 }
 
 } // namespace qd::zero

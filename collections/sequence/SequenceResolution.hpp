@@ -65,10 +65,12 @@ void ElementSequence<T>::replaceProxy(ModelElement const& resolved, unsigned lon
     rules::upkeepEntering(*this, typed);
 }
 
+// The proxies are found chunk by chunk; each is resolved on its own, as
+// resolving may change the sequence.
 template <class T>
 void ElementSequence<T>::resolveAll()
 {
-    for (std::size_t index = 0; index < size(); ++index) {
+    for (std::size_t index = nextProxy(0); index < size(); index = nextProxy(index + 1)) {
         resolveIndex(index);
     }
 }
@@ -76,12 +78,8 @@ void ElementSequence<T>::resolveAll()
 template <class T>
 void ElementSequence<T>::resolveLocal()
 {
-    for (std::size_t index = 0; index < size(); ++index) {
-        T const& stored = this->elements[index];
-        if (!rules::isProxy(stored)) {
-            continue;
-        }
-        auto const& id = stored->getProxyId();
+    for (std::size_t index = nextProxy(0); index < size(); index = nextProxy(index + 1)) {
+        auto const& id = this->elements[index]->getProxyId();
         if (id && id->otherModel) {
             continue;
         }
@@ -95,10 +93,7 @@ bool ElementSequence<T>::basicContainsProxyTo(ModelElement const& target)
     if (!this->owner) {
         return false;
     }
-    for (std::size_t index = 0; index < size(); ++index) {
-        if (!rules::isProxy(this->elements[index])) {
-            continue;
-        }
+    for (std::size_t index = nextProxy(0); index < size(); index = nextProxy(index + 1)) {
         T const proxy = this->elements[index];
         ModelElement const found = this->peekResolveProxy(proxy);
         if (!rules::isResolved(found) || !rules::conforms<T>(found) || !rules::sameElement(found, target)) {

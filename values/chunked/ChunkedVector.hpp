@@ -17,6 +17,12 @@
 // never unshare a chunk by accident. Positions run from 0 to size(); an
 // insertion or erasure before the end moves the later values, as in a vector.
 //
+// Chunks and branches hold their entries inline, so a read descends one load
+// per level. Scans (`find`, `findIf`, `forEachChunk`) walk the chunks in
+// order and read each as an array, without a descent per value. A list that
+// fits one chunk starts with a small one that doubles as it fills, so short
+// lists do not pay for a whole chunk.
+//
 // Counts are plain integers: a list and its snapshots live on the thread that
 // works on their model, and no lock guards them (as for the model's data).
 
@@ -27,9 +33,11 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +46,11 @@ namespace qd::zero {
 template <class T>
 class ChunkedVector {
     static constexpr unsigned ChunkBits = 5;
+
+    // Values are moved within the list's own chunks while they shift; a move
+    // that could fail part-way would leave neither the old nor the new order.
+    static_assert(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>,
+                  "ChunkedVector moves its values in place and needs moves that cannot fail");
 
 public:
     static constexpr std::size_t ChunkSize = std::size_t(1) << ChunkBits;
@@ -68,8 +81,7 @@ public:
     }
     ~ChunkedVector() { release(m_root, m_depth); }
 
-    // Chunks are made with room for all their values, so there is nothing to
-    // reserve ahead; kept so that code written for a vector reads the same.
+    // Chunks grow on their own; kept so that code written for a vector reads the same.
     void reserve(size_type /*count*/) const noexcept {}
 
     void swap(ChunkedVector& other) noexcept
@@ -83,7 +95,7 @@ public:
     bool empty() const noexcept { return m_size == 0; }
 
     // Unchecked, as a vector's: `index` must be below size().
-    T const& operator[](size_type index) const noexcept { return chunkOf(index)->values[index & lowMask]; }
+    T const& operator[](size_type index) const noexcept { return chunkOf(index)->values()[index & lowMask]; }
     T const& at(size_type index) const
     {
         check(index, "ChunkedVector::at");
@@ -95,12 +107,50 @@ public:
     const_iterator begin() const noexcept { return const_iterator(this, 0); }
     const_iterator end() const noexcept { return const_iterator(this, m_size); }
 
+    // f(T const* values, size_type count, size_type start) for each chunk
+    // from the one that holds `from`, in order; `values` are the chunk's
+    // first `count` values, the first of them at position `start` (the first
+    // chunk is cut at `from`). A false answer from f stops the walk; the
+    // answer is whether the walk ran to the end. The list must not change
+    // while it is walked.
+    template <class F>
+    bool forEachChunk(F&& f, size_type from = 0) const
+    {
+        return from >= m_size || visit(m_root, m_depth, 0, from, f);
+    }
+
+    // The position of the first value from `from` on for which pred answers
+    // true, or size(). Each chunk is searched as an array, four values a
+    // step (as std::find does), so that a step costs one test per value.
+    template <class Pred>
+    size_type findIf(Pred&& pred, size_type from = 0) const
+    {
+        size_type found = m_size;
+        forEachChunk(
+            [&](T const* values, size_type count, size_type start) {
+                size_type const at = searchArray(values, count, pred);
+                if (at == count) {
+                    return true;
+                }
+                found = start + at;
+                return false;
+            },
+            from);
+        return found;
+    }
+
+    // The position of the first value equal to `value`, or size().
+    size_type find(T const& value) const
+    {
+        return findIf([&](T const& each) { return each == value; });
+    }
+
     // The value at `index`, writable; its chunk and path are unshared first.
     // The reference stays valid until the next change of the list.
     T& mutableAt(size_type index)
     {
         check(index, "ChunkedVector::mutableAt");
-        return writableChunk(index)->values[index & lowMask];
+        return writableChunk(index)->values()[index & lowMask];
     }
     void set(size_type index, T value) { mutableAt(index) = std::move(value); }
     // Stores `value` at `index` and answers what was there.
@@ -108,11 +158,9 @@ public:
 
     void push_back(T value)
     {
-        if (m_size == capacity()) {
-            grow();
-        }
-        Chunk* const chunk = writableChunk(m_size, true);
-        chunk->values.push_back(std::move(value));
+        Chunk* const chunk = roomAtEnd();
+        std::construct_at(chunk->values() + chunk->count, std::move(value));
+        ++chunk->count;
         ++m_size;
     }
 
@@ -122,28 +170,59 @@ public:
             throw std::out_of_range("ChunkedVector::pop_back: the list is empty");
         }
         Chunk* const chunk = writableChunk(m_size - 1);
-        chunk->values.pop_back();
+        std::destroy_at(chunk->values() + --chunk->count);
         --m_size;
-        if (chunk->values.empty()) {
+        if (chunk->count == 0) {
             dropEmptyChunk();
         }
     }
 
     // Inserts before `index` (size() appends). The later values move up one
-    // place; a failure part-way leaves the list as it was.
+    // place, in the list's own chunks: only the chunks from `index` on that a
+    // copy still shares are copied first. A failure leaves the list as it was.
     void insert(size_type index, T value)
     {
         if (index > m_size) {
             throw std::out_of_range("ChunkedVector::insert: the position is past the end");
         }
-        ChunkedVector result = *this;
-        std::vector<T> later = result.takeFrom(index);
-        result.push_back(std::move(value));
-        result.append(later);
-        swap(result);
+        if (index == m_size) {
+            push_back(std::move(value));
+            return;
+        }
+        // Everything that can fail comes first: the chunks from `index` on
+        // made this list's own, and room for one more value at the end.
+        unshareFrom(index);
+        roomAtEnd();
+        // The values from `index` on move up one place, chunk by chunk: each
+        // chunk takes in the value carried from the one before it and hands
+        // on its last. Only the last chunk has room; it keeps its last value.
+        T carried = std::move(value);
+        size_type start = index & ~lowMask;
+        for (size_type offset = index & lowMask;; offset = 0, start += ChunkSize) {
+            Chunk* const chunk = ownChunk(start);
+            T* const values = chunk->values();
+            size_type const count = chunk->count;
+            if (count < chunk->capacity) {
+                if (offset < count) {
+                    std::construct_at(values + count, std::move(values[count - 1]));
+                    std::move_backward(values + offset, values + count - 1, values + count);
+                    values[offset] = std::move(carried);
+                } else {
+                    std::construct_at(values + count, std::move(carried));
+                }
+                ++chunk->count;
+                break;
+            }
+            T handedOn = std::move(values[count - 1]);
+            std::move_backward(values + offset, values + count - 1, values + count);
+            values[offset] = std::move(carried);
+            carried = std::move(handedOn);
+        }
+        ++m_size;
     }
 
-    // Removes the values in [first, last); a failure part-way leaves the list as it was.
+    // Removes the values in [first, last); the later values move down in the
+    // list's own chunks, as for `insert`. A failure leaves the list as it was.
     void erase(size_type first, size_type last)
     {
         if (first > last || last > m_size) {
@@ -152,13 +231,25 @@ public:
         if (first == last) {
             return;
         }
-        ChunkedVector result = *this;
-        std::vector<T> later = result.takeFrom(last);
-        while (result.m_size > first) {
-            result.pop_back();
+        if (first == 0 && last == m_size) {
+            clear();
+            return;
         }
-        result.append(later);
-        swap(result);
+        unshareFrom(first);
+        // Each value from `last` on moves down to `first` plus its distance
+        // from `last`; the slots left at the end are then given up.
+        size_type to = first;
+        for (size_type from = last; from < m_size;) {
+            Chunk* const source = ownChunk(from);
+            Chunk* const target = ownChunk(to);
+            size_type const fromOffset = from & lowMask;
+            size_type const toOffset = to & lowMask;
+            size_type const run = std::min(source->count - fromOffset, target->count - toOffset);
+            std::move(source->values() + fromOffset, source->values() + fromOffset + run, target->values() + toOffset);
+            from += run;
+            to += run;
+        }
+        truncate(to);
     }
     void erase(size_type index) { erase(index, index + 1); }
 
@@ -169,13 +260,15 @@ public:
     std::optional<size_type> indexOfSlot(T const* slot) const noexcept
     {
         std::less<T const*> const before;
-        for (size_type start = 0; start < m_size; start += ChunkSize) {
-            std::vector<T> const& values = chunkOf(start)->values;
-            if (!before(slot, values.data()) && before(slot, values.data() + values.size())) {
-                return start + static_cast<size_type>(slot - values.data());
+        std::optional<size_type> found;
+        forEachChunk([&](T const* values, size_type count, size_type start) {
+            if (!before(slot, values) && before(slot, values + count)) {
+                found = start + static_cast<size_type>(slot - values);
+                return false;
             }
-        }
-        return std::nullopt;
+            return true;
+        });
+        return found;
     }
 
     // Whether two lists share their chunks (a copy not written to since).
@@ -196,15 +289,34 @@ public:
 
 private:
     static constexpr size_type lowMask = ChunkSize - 1;
+    // The first chunk of a list; it doubles until it holds ChunkSize values.
+    static constexpr unsigned firstCapacity = 4;
 
+    // `count` is the number of values in a chunk, of children in a branch.
     struct Node {
         std::size_t refs = 1;
+        unsigned count = 0;
     };
+    // A head followed, in the same allocation, by room for `capacity` values
+    // (ChunkSize in every chunk below a branch); the values in [0, count)
+    // are alive.
     struct Chunk : Node {
-        std::vector<T> values;
+        explicit Chunk(unsigned room) noexcept : capacity(room) {}
+
+        T* values() noexcept
+        {
+            return std::launder(reinterpret_cast<T*>(reinterpret_cast<std::byte*>(this) + valuesOffset));
+        }
+        T const* values() const noexcept
+        {
+            return std::launder(reinterpret_cast<T const*>(reinterpret_cast<std::byte const*>(this) + valuesOffset));
+        }
+
+        unsigned capacity;
     };
+    static constexpr std::size_t valuesOffset = (sizeof(Chunk) + alignof(T) - 1) / alignof(T) * alignof(T);
     struct Branch : Node {
-        std::vector<Node*> children;
+        Node* children[ChunkSize];
     };
 
     // Shared nodes are counted; a node reached with a count above one is
@@ -222,15 +334,52 @@ private:
             return;
         }
         if (depth == 0) {
-            delete static_cast<Chunk*>(node);
+            destroyChunk(static_cast<Chunk*>(node));
             return;
         }
         auto* const branch = static_cast<Branch*>(node);
-        for (Node* child : branch->children) {
-            release(child, depth - 1);
+        for (unsigned i = 0; i < branch->count; ++i) {
+            release(branch->children[i], depth - 1);
         }
         delete branch;
     }
+
+    static std::size_t chunkBytes(unsigned capacity) noexcept
+    {
+        return std::max(sizeof(Chunk), valuesOffset + sizeof(T) * capacity);
+    }
+    // An empty chunk with room for `capacity` values.
+    static Chunk* newChunk(unsigned capacity)
+    {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && alignof(Chunk) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        return ::new (::operator new(chunkBytes(capacity))) Chunk(capacity);
+    }
+    static void destroyChunk(Chunk* chunk) noexcept
+    {
+        std::destroy_n(chunk->values(), chunk->count);
+        chunk->~Chunk();
+        ::operator delete(static_cast<void*>(chunk));
+    }
+    // A chunk of `capacity` holding copies (or, when `source` is this list's
+    // alone, the moved values) of `source`'s values.
+    static Chunk* chunkFrom(Chunk* source, unsigned capacity)
+    {
+        Chunk* const chunk = newChunk(capacity);
+        if (source->refs == 1) {
+            std::uninitialized_move_n(source->values(), source->count, chunk->values());
+        } else {
+            try {
+                std::uninitialized_copy_n(source->values(), source->count, chunk->values());
+            } catch (...) {
+                destroyChunk(chunk);
+                throw;
+            }
+        }
+        chunk->count = source->count;
+        return chunk;
+    }
+    static Branch* newBranch() { return new Branch(); }
+
     // `slot` as a node this list alone holds, copied when shared. A failed
     // copy leaves `slot` as it was.
     static Node* unshare(Node*& slot, unsigned depth)
@@ -240,46 +389,41 @@ private:
         }
         Node* copy;
         if (depth == 0) {
-            std::unique_ptr<Chunk> chunk = newChunk();
-            chunk->values = static_cast<Chunk const*>(slot)->values;
-            copy = chunk.release();
+            auto* const chunk = static_cast<Chunk*>(slot);
+            copy = chunkFrom(chunk, chunk->capacity);
         } else {
-            std::unique_ptr<Branch> branch = newBranch();
-            branch->children = static_cast<Branch const*>(slot)->children;
-            for (Node* child : branch->children) {
-                share(child);
+            Branch* const branch = newBranch();
+            auto const* const source = static_cast<Branch const*>(slot);
+            branch->count = source->count;
+            std::copy_n(source->children, source->count, branch->children);
+            for (unsigned i = 0; i < branch->count; ++i) {
+                share(branch->children[i]);
             }
-            copy = branch.release();
+            copy = branch;
         }
         --slot->refs; // still held by the others
         slot = copy;
         return copy;
     }
 
-    // Made with room for all their entries, so that adding one never allocates.
-    static std::unique_ptr<Chunk> newChunk()
+    // A new path of `depth` branch levels above one empty chunk, each branch
+    // holding the next node as its only child. Built whole before it is
+    // linked in, so that a failed allocation links nothing.
+    static Node* newPath(unsigned depth)
     {
-        auto chunk = std::make_unique<Chunk>();
-        chunk->values.reserve(ChunkSize);
-        return chunk;
-    }
-    static std::unique_ptr<Branch> newBranch()
-    {
-        auto branch = std::make_unique<Branch>();
-        branch->children.reserve(ChunkSize);
-        return branch;
-    }
-    static Node* newNode(unsigned depth)
-    {
-        return depth == 0 ? static_cast<Node*>(newChunk().release()) : newBranch().release();
+        if (depth == 0) {
+            return newChunk(ChunkSize);
+        }
+        std::unique_ptr<Branch> branch(newBranch());
+        branch->children[0] = newPath(depth - 1);
+        branch->count = 1;
+        return branch.release();
     }
 
     static unsigned childIndex(size_type index, unsigned level) noexcept
     {
         return static_cast<unsigned>((index >> (ChunkBits * level)) & lowMask);
     }
-
-    size_type capacity() const noexcept { return m_root ? ChunkSize << (ChunkBits * m_depth) : 0; }
 
     void check(size_type index, char const* operation) const
     {
@@ -296,14 +440,62 @@ private:
         }
         return static_cast<Chunk const*>(node);
     }
+    // The chunk that holds `index`, known to be this list's own already.
+    Chunk* ownChunk(size_type index) noexcept { return const_cast<Chunk*>(chunkOf(index)); }
 
-    // The chunk that holds (or, when `appending`, will hold) `index`, with its
-    // whole path unshared; missing nodes on an append are created. A failed
+    // The chunk that holds `index`, with its whole path unshared. A failed
     // allocation leaves the contents as they were.
-    Chunk* writableChunk(size_type index, bool appending = false)
+    Chunk* writableChunk(size_type index)
+    {
+        Node** slot = &m_root;
+        for (unsigned level = m_depth;; --level) {
+            Node* const node = unshare(*slot, level);
+            if (level == 0) {
+                return static_cast<Chunk*>(node);
+            }
+            slot = &static_cast<Branch*>(node)->children[childIndex(index, level)];
+        }
+    }
+
+    // Every chunk from the one that holds `index` to the last, with their
+    // paths, made this list's own.
+    void unshareFrom(size_type index)
+    {
+        for (size_type start = index & ~lowMask; start < m_size; start += ChunkSize) {
+            writableChunk(start);
+        }
+    }
+
+    // The chunk that will hold a value appended now, this list's own and with
+    // room for it: a first chunk, a bigger first chunk, a new root or a new
+    // path as needed. A failed allocation leaves the list as it was.
+    Chunk* roomAtEnd()
     {
         if (!m_root) {
-            m_root = newNode(m_depth);
+            m_root = newChunk(firstCapacity);
+            return static_cast<Chunk*>(m_root);
+        }
+        if (m_depth == 0) {
+            auto* const only = static_cast<Chunk*>(m_root);
+            if (only->count < only->capacity) {
+                return static_cast<Chunk*>(unshare(m_root, 0));
+            }
+            if (only->capacity < ChunkSize) {
+                Chunk* const bigger = chunkFrom(only, only->capacity * 2);
+                release(m_root, 0);
+                m_root = bigger;
+                return bigger;
+            }
+        }
+        if (m_size == (ChunkSize << (ChunkBits * m_depth))) {
+            // A full tree gets a new root above it.
+            std::unique_ptr<Branch> root(newBranch());
+            root->children[1] = newPath(m_depth);
+            root->children[0] = m_root;
+            root->count = 2;
+            m_root = root.release();
+            ++m_depth;
+            return writableChunk(m_size);
         }
         Node** slot = &m_root;
         for (unsigned level = m_depth;; --level) {
@@ -312,28 +504,33 @@ private:
                 return static_cast<Chunk*>(node);
             }
             auto* const branch = static_cast<Branch*>(node);
-            unsigned const child = childIndex(index, level);
-            if (appending && child == branch->children.size()) {
-                branch->children.push_back(newNode(level - 1)); // room was reserved
+            unsigned const child = childIndex(m_size, level);
+            if (child == branch->count) {
+                branch->children[child] = newPath(level - 1);
+                ++branch->count;
             }
             slot = &branch->children[child];
         }
     }
 
-    // A full tree gets a new root above it.
-    void grow()
+    // Gives up the values from `size` on; their chunks are this list's own.
+    void truncate(size_type size) noexcept
     {
-        if (!m_root) {
-            return; // the first append makes the first chunk
+        while (m_size > size) {
+            Chunk* const chunk = ownChunk(m_size - 1);
+            size_type const gone = std::min<size_type>(chunk->count, m_size - size);
+            std::destroy_n(chunk->values() + (chunk->count - gone), gone);
+            chunk->count -= static_cast<unsigned>(gone);
+            m_size -= gone;
+            if (chunk->count == 0) {
+                dropEmptyChunk();
+            }
         }
-        std::unique_ptr<Branch> root = newBranch();
-        root->children.push_back(m_root);
-        m_root = root.release();
-        ++m_depth;
     }
 
     // After the last chunk ran empty: it goes with every branch it leaves
-    // empty, and a root with a single child gives way to that child.
+    // empty, and a root with a single child gives way to that child. The
+    // path to the last chunk is this list's own.
     void dropEmptyChunk() noexcept
     {
         if (m_size == 0) {
@@ -343,48 +540,86 @@ private:
             return;
         }
         dropLast(m_root, m_depth);
-        while (m_depth > 0 && static_cast<Branch*>(m_root)->children.size() == 1) {
+        while (m_depth > 0 && m_root->count == 1) {
             auto* const root = static_cast<Branch*>(m_root);
-            m_root = root->children.front();
-            root->children.clear();
+            m_root = root->children[0];
             delete root;
             --m_depth;
         }
     }
-    // Removes the last, empty chunk below `node` (unshared along the path);
-    // answers whether `node` is left empty itself.
+    // Removes the last, empty chunk below `node`; answers whether `node` is
+    // left empty itself.
     static bool dropLast(Node* node, unsigned depth) noexcept
     {
         if (depth == 0) {
-            return static_cast<Chunk*>(node)->values.empty();
+            return node->count == 0;
         }
         auto* const branch = static_cast<Branch*>(node);
-        if (dropLast(branch->children.back(), depth - 1)) {
-            release(branch->children.back(), depth - 1);
-            branch->children.pop_back();
+        Node*& last = branch->children[branch->count - 1];
+        if (dropLast(last, depth - 1)) {
+            release(last, depth - 1);
+            --branch->count;
         }
-        return branch->children.empty();
+        return branch->count == 0;
     }
 
-    void append(std::vector<T>& values)
+    // The position of the first of `count` values for which pred answers
+    // true, or `count`. `pred` comes as a copy, so that what it captured
+    // stays in registers while the values are read.
+    template <class Pred>
+    static size_type searchArray(T const* values, size_type count, Pred pred)
     {
-        for (T& each : values) {
-            push_back(std::move(each));
+        size_type i = 0;
+        for (; i + 4 <= count; i += 4) {
+            if (pred(values[i])) {
+                return i;
+            }
+            if (pred(values[i + 1])) {
+                return i + 1;
+            }
+            if (pred(values[i + 2])) {
+                return i + 2;
+            }
+            if (pred(values[i + 3])) {
+                return i + 3;
+            }
         }
+        for (; i < count; ++i) {
+            if (pred(values[i])) {
+                return i;
+            }
+        }
+        return count;
     }
 
-    // Removes the values from `index` to the end and hands them back in order.
-    std::vector<T> takeFrom(size_type index)
+    // The walk of forEachChunk below `node`, whose first value is at `start`.
+    // The chunks below a branch of the lowest level are walked in a loop of
+    // their own, so that a list of up to ChunkSize chunks takes no recursion.
+    template <class F>
+    static bool visit(Node const* node, unsigned depth, size_type start, size_type from, F& f)
     {
-        std::vector<T> taken;
-        taken.reserve(m_size - index);
-        for (size_type at = index; at < m_size; ++at) {
-            taken.push_back((*this)[at]);
+        if (depth == 0) {
+            return visitChunk(static_cast<Chunk const*>(node), start, from, f);
         }
-        while (m_size > index) {
-            pop_back();
+        auto const* const branch = static_cast<Branch const*>(node);
+        unsigned const shift = ChunkBits * depth;
+        unsigned const first = from > start ? static_cast<unsigned>((from - start) >> shift) : 0;
+        for (unsigned i = first; i < branch->count; ++i) {
+            size_type const childStart = start + (size_type(i) << shift);
+            bool const goOn = depth == 1
+                                  ? visitChunk(static_cast<Chunk const*>(branch->children[i]), childStart, from, f)
+                                  : visit(branch->children[i], depth - 1, childStart, from, f);
+            if (!goOn) {
+                return false;
+            }
         }
-        return taken;
+        return true;
+    }
+    template <class F>
+    static bool visitChunk(Chunk const* chunk, size_type start, size_type from, F& f)
+    {
+        size_type const skip = from > start ? from - start : 0;
+        return f(chunk->values() + skip, size_type(chunk->count) - skip, start + skip);
     }
 
     Node* m_root = nullptr;
@@ -413,7 +648,7 @@ public:
             m_chunk = m_list->chunkOf(index);
             m_chunkStart = start;
         }
-        return m_chunk->values[index & lowMask];
+        return m_chunk->values()[index & lowMask];
     }
     pointer operator->() const noexcept { return &**this; }
     reference operator[](difference_type offset) const noexcept { return *(*this + offset); }

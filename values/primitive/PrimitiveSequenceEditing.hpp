@@ -6,7 +6,6 @@
 
 #include "qd/zero/meta/Property.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -50,7 +49,7 @@ T const& PrimitiveSequence<T>::valueAt(std::size_t index) const
 template <class T>
 std::size_t PrimitiveSequence<T>::find(T const& value) const noexcept
 {
-    return static_cast<std::size_t>(std::find(this->values.begin(), this->values.end(), value) - this->values.begin());
+    return this->values.find(value);
 }
 
 template <class T>

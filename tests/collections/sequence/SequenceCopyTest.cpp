@@ -48,6 +48,76 @@ TEST_F(SequenceCopyTest, EditInsideAnAbandonedTransactionIsUndone)
     }
 }
 
+// Edits of a list of many chunks move its handles in place; the snapshot the
+// change record took keeps the old order, and abandoning brings it back.
+TEST_F(SequenceCopyTest, EditsOfALongListInsideAnAbandonedTransactionAreUndone)
+{
+    std::vector<SimulationSettings> original;
+    for (int i = 0; i < 100; ++i) {
+        original.push_back(element());
+    }
+    auto const implsOf = [](std::vector<SimulationSettings> const& elements) {
+        Contents contents;
+        for (SimulationSettings const& each : elements) {
+            contents.push_back(each.getImpl());
+        }
+        return contents;
+    };
+    struct Case {
+        char const* name;
+        std::function<void(SettingsSequence&, std::vector<SimulationSettings>&)> edit;
+    };
+    std::vector<Case> const cases = {
+        {"insert in the middle",
+         [&](SettingsSequence& s, std::vector<SimulationSettings>& v) {
+             s.insert(s.begin() + 40, c);
+             v.insert(v.begin() + 40, c);
+         }},
+        {"insert at the front twice",
+         [&](SettingsSequence& s, std::vector<SimulationSettings>& v) {
+             s.insert(s.begin(), c);
+             s.insert(s.begin(), e);
+             v.insert(v.begin(), c);
+             v.insert(v.begin(), e);
+         }},
+        {"erase across chunks",
+         [](SettingsSequence& s, std::vector<SimulationSettings>& v) {
+             s.erase(s.begin() + 10, s.begin() + 70);
+             v.erase(v.begin() + 10, v.begin() + 70);
+         }},
+        {"erase the front",
+         [](SettingsSequence& s, std::vector<SimulationSettings>& v) {
+             s.erase(s.begin());
+             v.erase(v.begin());
+         }},
+        {"ensure at the front",
+         [](SettingsSequence& s, std::vector<SimulationSettings>& v) {
+             SimulationSettings const moved = v[90];
+             adaptorOf(s).genericEnsureAt(moved, 0); // not unique: a second copy at the front
+             v.insert(v.begin(), moved);
+         }},
+    };
+    for (Case const& each : cases) {
+        SCOPED_TRACE(each.name);
+        list().basicClear();
+        for (SimulationSettings const& element : original) {
+            list().push_back(element);
+        }
+        owner->forgetSnapshot();
+        {
+            qd::zero::Transaction transaction = model->beginTransaction();
+            std::vector<SimulationSettings> expected = original;
+            each.edit(list(), expected);
+            EXPECT_EQ(contentsOf(list()), implsOf(expected));
+            auto const* snapshot = owner->firstSnapshot();
+            ASSERT_NE(snapshot, nullptr);
+            ASSERT_NE(snapshot->oldList, nullptr);
+            EXPECT_EQ(contentsOf(*snapshot->oldList), implsOf(original));
+        }
+        EXPECT_EQ(contentsOf(list()), implsOf(original));
+    }
+}
+
 TEST_F(SequenceCopyTest, EditOfAnEmptyListInsideAnAbandonedTransactionLeavesItEmpty)
 {
     owner->forgetSnapshot();

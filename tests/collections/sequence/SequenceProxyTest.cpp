@@ -5,6 +5,7 @@
 
 #include "qd/zero/testing/ResolutionHook.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -145,6 +146,74 @@ TEST_F(SequenceProxyTest, ReplaceProxyWithAnEmptyOrDeadElementChangesNothing)
     }
     list().replaceProxy(BehaviorType::create(model, newId()), 0);
     EXPECT_EQ(contentsOf(list()), contentsOf({p})) << "an element of another class takes no place";
+}
+
+// Reads walk a long list chunk by chunk; a proxy anywhere in it, at a chunk's
+// edge too, is resolved at its own position and the walk goes on after it.
+TEST_F(SequenceProxyTest, ProxiesAcrossALongListAreResolvedInPlaceInListOrder)
+{
+    constexpr std::size_t length = 80;
+    std::vector<std::size_t> const proxyPositions = {0, 31, 32, 33, 63, 64, 79};
+    std::vector<std::size_t> const unresolvable = {32, 64};
+    auto const build = [&](std::vector<SimulationSettings>& stored, std::vector<SimulationSettings>& resolved) {
+        stored.clear();
+        resolved.clear();
+        for (std::size_t i = 0; i < length; ++i) {
+            bool const isProxy = std::count(proxyPositions.begin(), proxyPositions.end(), i) != 0;
+            bool const resolves = std::count(unresolvable.begin(), unresolvable.end(), i) == 0;
+            SimulationSettings const target = element();
+            stored.push_back(!isProxy ? target : resolves ? proxyResolvingTo(target) : proxy());
+            resolved.push_back(resolves ? target : stored.back());
+        }
+    };
+    auto const impls = [](std::vector<SimulationSettings> const& elements, bool withoutUnresolvable) {
+        Contents contents;
+        for (SimulationSettings const& each : elements) {
+            if (!withoutUnresolvable || !each->isProxy()) {
+                contents.push_back(each.getImpl());
+            }
+        }
+        return contents;
+    };
+    std::vector<SimulationSettings> stored;
+    std::vector<SimulationSettings> resolved;
+
+    build(stored, resolved);
+    auto sequence = makeSequence(owner.getImpl(), false);
+    for (SimulationSettings const& each : stored) {
+        sequence->push_back(each);
+    }
+    std::vector<ModelElement> const values = sequence->getAllValues();
+    Contents valueImpls;
+    for (ModelElement const& each : values) {
+        valueImpls.push_back(each.getImpl());
+    }
+    EXPECT_EQ(valueImpls, impls(resolved, true)) << "getAllValues";
+    EXPECT_EQ(contentsOf(*sequence), impls(resolved, false)) << "getAllValues left the resolved in place";
+
+    build(stored, resolved);
+    sequence = makeSequence(owner.getImpl(), false);
+    for (SimulationSettings const& each : stored) {
+        sequence->push_back(each);
+    }
+    sequence->resolveAll();
+    EXPECT_EQ(contentsOf(*sequence), impls(resolved, false)) << "resolveAll";
+    // Membership and positions past the first chunk.
+    EXPECT_TRUE(sequence->contains(resolved[70]));
+    EXPECT_EQ(adaptorOf(*sequence).genericIndexOf(resolved[70]), 70);
+    EXPECT_EQ(adaptorOf(*sequence).genericIndexOf(resolved[64]), 64) << "a stored proxy is found where it is";
+    EXPECT_FALSE(sequence->contains(resolved[64])) << "but never contained";
+    EXPECT_FALSE(sequence->contains(element()));
+
+    // The framework's look-up finds a proxy far down the list.
+    build(stored, resolved);
+    sequence = makeSequence(owner.getImpl(), false);
+    for (SimulationSettings const& each : stored) {
+        sequence->push_back(each);
+    }
+    EXPECT_TRUE(sequence->basicContainsProxyTo(resolved[79]));
+    EXPECT_EQ(sequence->getAllValuesAndProxies()[79].getImpl(), resolved[79].getImpl());
+    EXPECT_TRUE(sequence->getAllValuesAndProxies()[63]->isProxy()) << "proxies before it stay";
 }
 
 TEST_F(SequenceProxyTest, ResolutionThatEmptiesTheSequenceIsNoReadOutside)

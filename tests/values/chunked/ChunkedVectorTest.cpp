@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -156,6 +157,180 @@ TEST(ChunkedVectorTest, PositionsOutsideTheListAreRefused)
     EXPECT_EQ(list.indexOfSlot(&list[2]), 2u);
     int const elsewhere = 2;
     EXPECT_FALSE(list.indexOfSlot(&elsewhere).has_value());
+}
+
+// Chunked walks start at any position and see every value from there once, in order.
+TEST(ChunkedVectorTest, ChunkWalksAndSearchesSeeTheValuesInOrderFromAnyPosition)
+{
+    for (std::size_t size : sizesToCross) {
+        List list;
+        for (std::size_t i = 0; i < size; ++i) {
+            list.push_back(static_cast<int>(i % 100));
+        }
+        for (std::size_t from : {std::size_t(0), std::size_t(1), std::size_t(31), std::size_t(32), size / 2, size}) {
+            std::vector<int> walked;
+            std::size_t next = from;
+            bool const complete = list.forEachChunk(
+                [&](int const* values, std::size_t count, std::size_t start) {
+                    EXPECT_EQ(start, next);
+                    EXPECT_GT(count, 0u);
+                    walked.insert(walked.end(), values, values + count);
+                    next = start + count;
+                    return true;
+                },
+                from);
+            EXPECT_TRUE(complete);
+            std::vector<int> const all = contentsOf(list);
+            std::vector<int> const expected(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, size)), all.end());
+            EXPECT_EQ(walked, expected) << size << " from " << from;
+        }
+        // The first of equal values is found, from a given position on.
+        for (int wanted : {0, 31, 99, 100}) {
+            std::vector<int> const all = contentsOf(list);
+            auto const first = std::find(all.begin(), all.end(), wanted);
+            EXPECT_EQ(list.find(wanted), static_cast<std::size_t>(first - all.begin())) << size;
+            if (size > 150) {
+                auto const later = std::find(all.begin() + 150, all.end(), wanted);
+                EXPECT_EQ(list.findIf([&](int value) { return value == wanted; }, 150),
+                          static_cast<std::size_t>(later - all.begin()));
+            }
+        }
+    }
+}
+
+TEST(ChunkedVectorTest, AWalkStopsWhereItIsToldTo)
+{
+    List list;
+    for (int i = 0; i < 100; ++i) {
+        list.push_back(i);
+    }
+    int chunks = 0;
+    EXPECT_FALSE(list.forEachChunk([&](int const*, std::size_t, std::size_t) { return ++chunks < 2; }));
+    EXPECT_EQ(chunks, 2);
+}
+
+// Counts the copies made of it; moves are free and never fail. A copy fails
+// when `failCopyAt` reaches zero, so that a failure can be placed part-way.
+struct Counted {
+    static inline int copies = 0;
+    static inline int failCopyAt = -1;
+
+    explicit Counted(int v) : value(v) {}
+    Counted(Counted const& other) : value(other.value)
+    {
+        if (failCopyAt >= 0 && failCopyAt-- == 0) {
+            throw std::runtime_error("copy failed");
+        }
+        ++copies;
+    }
+    Counted(Counted&& other) noexcept : value(other.value) {}
+    Counted& operator=(Counted const& other)
+    {
+        Counted copy(other);
+        value = copy.value;
+        return *this;
+    }
+    Counted& operator=(Counted&& other) noexcept
+    {
+        value = other.value;
+        return *this;
+    }
+
+    int value;
+};
+
+using CountedList = ChunkedVector<Counted>;
+
+std::vector<int> valuesOf(CountedList const& list)
+{
+    std::vector<int> values;
+    for (Counted const& each : list) {
+        values.push_back(each.value);
+    }
+    return values;
+}
+
+CountedList countedList(int size)
+{
+    CountedList list;
+    for (int i = 0; i < size; ++i) {
+        list.push_back(Counted(i));
+    }
+    return list;
+}
+
+// A list that no copy shares moves its values in place, as a vector does;
+// one that a snapshot shares copies only the chunks from the edited position
+// on, and the snapshot keeps what it had.
+TEST(ChunkedVectorTest, InsertAndEraseMoveValuesInPlaceAndCopyOnlySharedChunksFromThePosition)
+{
+    constexpr int size = 1000;
+    struct Edit {
+        char const* name;
+        std::function<void(CountedList&)> apply;
+        std::function<void(std::vector<int>&)> expect;
+        std::size_t position;
+    };
+    Edit const edits[] = {
+        {"insert at the front", [](CountedList& l) { l.insert(0, Counted(-1)); },
+         [](std::vector<int>& v) { v.insert(v.begin(), -1); }, 0},
+        {"insert in the middle", [](CountedList& l) { l.insert(500, Counted(-1)); },
+         [](std::vector<int>& v) { v.insert(v.begin() + 500, -1); }, 500},
+        {"insert before the last", [](CountedList& l) { l.insert(size - 1, Counted(-1)); },
+         [](std::vector<int>& v) { v.insert(v.end() - 1, -1); }, size - 1},
+        {"erase the front", [](CountedList& l) { l.erase(0); }, [](std::vector<int>& v) { v.erase(v.begin()); }, 0},
+        {"erase a range across chunks", [](CountedList& l) { l.erase(300, 700); },
+         [](std::vector<int>& v) { v.erase(v.begin() + 300, v.begin() + 700); }, 300},
+        {"erase up to the end", [](CountedList& l) { l.erase(10, size); },
+         [](std::vector<int>& v) { v.erase(v.begin() + 10, v.end()); }, 10},
+    };
+    for (Edit const& edit : edits) {
+        std::vector<int> expected(size);
+        for (int i = 0; i < size; ++i) {
+            expected[static_cast<std::size_t>(i)] = i;
+        }
+        std::vector<int> const original = expected;
+        edit.expect(expected);
+
+        CountedList alone = countedList(size);
+        Counted::copies = 0;
+        edit.apply(alone);
+        EXPECT_EQ(Counted::copies, 0) << edit.name;
+        EXPECT_EQ(valuesOf(alone), expected) << edit.name;
+
+        CountedList live = countedList(size);
+        CountedList const snapshot = live;
+        Counted::copies = 0;
+        edit.apply(live);
+        // At most the values of the chunks from the position's on are copied.
+        std::size_t const chunkStart = edit.position / CountedList::ChunkSize * CountedList::ChunkSize;
+        EXPECT_LE(static_cast<std::size_t>(Counted::copies), size - chunkStart) << edit.name;
+        EXPECT_EQ(valuesOf(live), expected) << edit.name;
+        EXPECT_EQ(valuesOf(snapshot), original) << edit.name;
+    }
+}
+
+TEST(ChunkedVectorTest, AFailedCopyPartWayThroughAnEditLeavesListAndSnapshotAsTheyWere)
+{
+    constexpr int size = 300;
+    std::vector<int> original(size);
+    for (int i = 0; i < size; ++i) {
+        original[static_cast<std::size_t>(i)] = i;
+    }
+    for (int failAt : {0, 5, 40, 100}) {
+        CountedList live = countedList(size);
+        CountedList const snapshot = live;
+        Counted::failCopyAt = failAt;
+        EXPECT_THROW(live.insert(20, Counted(-1)), std::runtime_error) << failAt;
+        Counted::failCopyAt = failAt;
+        EXPECT_THROW(live.erase(20, 30), std::runtime_error) << failAt;
+        Counted::failCopyAt = -1;
+        EXPECT_EQ(valuesOf(live), original) << failAt;
+        EXPECT_EQ(valuesOf(snapshot), original) << failAt;
+        live.insert(20, Counted(-1)); // and the list still takes edits
+        EXPECT_EQ(live[20].value, -1);
+        EXPECT_EQ(live[21].value, 20);
+    }
 }
 
 } // namespace
