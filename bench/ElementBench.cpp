@@ -12,6 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <any>
+#include <string>
+
 namespace vel::bench {
 namespace {
 
@@ -181,6 +184,32 @@ void readReflectionBaseline(benchmark::State& state)
     }
 }
 
+// A text by property: its cell holds a copy of the string.
+void readReflectionText(benchmark::State& state)
+{
+    qd::zero::Model const model = qd::zero::Model::create();
+    BehaviorType const behaviorType = BehaviorType::create(model, qd::zero::generateNewUuid());
+    behaviorType->setArtifactLocation(texts[1]);
+    qd::zero::meta::Property const& location =
+        MetaPackageKor_datamodel::getInstance()->m_BehaviorType_artifactLocation;
+    for (auto _ : state) {
+        qd::zero::Value const value = behaviorType->getPropertyValue(location, Tag::PUBLIC_ACCESS);
+        benchmark::DoNotOptimize(static_cast<std::u16string const*>(value.data)->size());
+    }
+}
+
+void readReflectionTextBaseline(benchmark::State& state)
+{
+    PlainBehaviorType behaviorType;
+    behaviorType.artifactLocation = texts[1];
+    PlainBehaviorType const* reader = &behaviorType;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(reader);
+        std::any const value = reader->artifactLocation;
+        benchmark::DoNotOptimize(std::any_cast<std::u16string const&>(value).size());
+    }
+}
+
 BENCHMARK(create)->Name("create")->Iterations(creations);
 BENCHMARK(createBaseline)->Name("create/baseline")->Iterations(creations);
 BENCHMARK(createWithBuilder)->Name("createWithBuilder")->Iterations(creations);
@@ -193,6 +222,8 @@ BENCHMARK(readGetter)->Name("readGetter");
 BENCHMARK(readGetterBaseline)->Name("readGetter/baseline");
 BENCHMARK(readReflection)->Name("readReflection");
 BENCHMARK(readReflectionBaseline)->Name("readReflection/baseline");
+BENCHMARK(readReflectionText)->Name("readReflectionText");
+BENCHMARK(readReflectionTextBaseline)->Name("readReflectionText/baseline");
 
 } // namespace
 } // namespace vel::bench

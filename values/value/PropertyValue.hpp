@@ -12,7 +12,10 @@ namespace qd::zero {
 template <class T>
 Value makePropertyValue(meta::Property const& property, T const& field)
 {
-    Value value(property.isNull() ? meta::Type() : property->getType(), field, ValueFlags::Single);
+    Value value(meta::Type(), field, ValueFlags::Single);
+    if (!property.isNull()) {
+        value.type = property->getType(); // moved in: one count taken, none given back
+    }
     value.checkCompatible<T>();
     return value;
 }

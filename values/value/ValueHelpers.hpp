@@ -14,6 +14,7 @@
 // handles are known, by including this header.
 
 #include "qd/zero/Value.hpp"
+#include "qd/zero/ValueCells.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "values/value/CellTraits.hpp"
@@ -52,16 +53,17 @@ void setCellFunctions(Value& value) noexcept
 
 } // namespace payload
 
+// Cells come from and go back to the cell memory of qd/zero/ValueCells.hpp.
 template <class T>
 void Value::genericDeleter(void* cell)
 {
-    delete static_cast<T*>(cell);
+    cells::destroy(static_cast<T*>(cell));
 }
 
 template <class T>
 void* Value::genericCloner(void const* cell)
 {
-    return cell ? new T(*static_cast<T const*>(cell)) : nullptr;
+    return cell ? cells::make<T>(*static_cast<T const*>(cell)) : nullptr;
 }
 
 template <class T>
@@ -83,7 +85,7 @@ template <class T>
 Value::Value(meta::Type const& valueType, T value, ValueFlags valueFlags)
 {
     using Cell = payload::CellOf<T>;
-    data = new Cell(payload::toCell(std::move(value)));
+    data = cells::make<Cell>(payload::toCell(std::move(value)));
     payload::setCellFunctions<Cell>(*this);
     type = valueType;
     flags = valueFlags;
@@ -115,7 +117,7 @@ Value Value::createElementValue(meta::Property const& property, T const& element
         value.type = property->getType();
     }
     value.flags = ValueFlags::Single;
-    value.data = new T(element);
+    value.data = cells::make<T>(element);
     payload::setCellFunctions<T>(value);
     value.template checkCompatible<T>();
     return value;

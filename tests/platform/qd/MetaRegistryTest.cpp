@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qd::zero::test {
 namespace {
@@ -181,41 +182,60 @@ TEST_F(RootPackageTest, OnlyALiveRootPackageCanBeRegistered)
     EXPECT_TRUE(registry.getRootPackage(uri1).isNull());
 }
 
-TEST(RegisteredMetamodelTest, ARegisteredPackagesClassesAreNoLongerCountedItsPropertiesStill)
+TEST(RegisteredMetamodelTest, ARegisteredPackagesTypesAreNoLongerCountedItsPropertiesStill)
 {
-    // Every thread's changes name their element's class: once registered, the
-    // classes are shared uncounted, so that no thread writes to them.
+    // Every thread's changes name their element's class, every Value read by
+    // property its type: once registered, classes, enumerations and the
+    // registry's primitive types are shared uncounted, so that no thread
+    // writes to them.
     meta::MetaRegistry& registry = meta::MetaRegistry::getInstance();
     Model model = registry.getModel();
     ScratchMetaPackage meta;
     std::u16string const uri = u"urn:test/shared-forever";
     meta::Package package;
     meta::Class cls;
+    meta::Enum enumeration;
     meta::Property property;
     {
         Model::Thawer thawed = registry.getFreezer().thaw();
         Transaction made = model->beginTransaction();
         package = meta.createPackage(u"shared", uri);
         cls = meta.createClass(u"C", u"shared.C", false, boost::uuids::to_string(generateNewUuid()));
+        enumeration = meta.createEnum(u"E", boost::uuids::to_string(generateNewUuid()));
         property = meta.createProperty(u"p", ValueFlags::Single, false, boost::uuids::to_string(generateNewUuid()));
         made.commit();
     }
-    int const classCount = cls->refCount.load();
+    std::vector<meta::Type> const types = {cls, enumeration};
+    auto const counts = [&] {
+        std::vector<int> now;
+        for (meta::Type const& type : types) {
+            now.push_back(type->refCount.load());
+        }
+        return now;
+    };
+    std::vector<int> const before = counts();
     {
-        meta::Class const copy = cls;
-        EXPECT_EQ(cls->refCount.load(), classCount + 1) << "counted until registered";
+        std::vector<meta::Type> const copies = types;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            EXPECT_EQ(types[i]->refCount.load(), before[i] + 1) << "counted until registered";
+        }
     }
     meta.registerRootPackage(package);
-    int const sharedCount = cls->refCount.load();
+    std::vector<int> const shared = counts();
     int const propertyCount = property->refCount.load();
     {
-        meta::Class const copy = cls;
-        EXPECT_EQ(cls->refCount.load(), sharedCount);
+        std::vector<meta::Type> const copies = types;
+        EXPECT_EQ(counts(), shared);
         meta::Property const propertyCopy = property;
         EXPECT_EQ(property->refCount.load(), propertyCount + 1) << "properties are still counted";
     }
     EXPECT_EQ(property->refCount.load(), propertyCount);
-    EXPECT_EQ(cls->refCount.load(), sharedCount);
+    EXPECT_EQ(counts(), shared);
+    int const realCount = meta::StandardTypes::real()->refCount.load();
+    {
+        meta::Type const real = meta::StandardTypes::real();
+        EXPECT_EQ(real->refCount.load(), realCount) << "the primitive types are shared too";
+    }
     meta.unregisterRootPackage(uri);
 }
 

@@ -122,11 +122,12 @@ void MetaRegistry::registerRootPackage(Package const& package)
     m_rootPackages.insert_or_assign(package->getUri(), package);
     if (package->getModel() == m_model) {
         // A registered metamodel is never taken down for good, and every
-        // thread's changes name its classes (each change record holds its
-        // element's class): from here the classes are not counted, so that
-        // no thread writes to them.
+        // thread names its types: each change record holds its element's
+        // class, each Value read by property its type (a class, an
+        // enumeration or one of the registry's primitive types). From here
+        // the types are not counted, so that no thread writes to them.
         m_model->shareLiveElementsForever(
-            [](ModelElementImpl const& element) { return dynamic_cast<ClassImpl const*>(&element) != nullptr; });
+            [](ModelElementImpl const& element) { return dynamic_cast<TypeImpl const*>(&element) != nullptr; });
     }
 }
 
