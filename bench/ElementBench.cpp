@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <boost/uuid/random_generator.hpp>
+
 #include <any>
 #include <string>
 
@@ -210,6 +212,26 @@ void readReflectionTextBaseline(benchmark::State& state)
     }
 }
 
+// ---------------------------------------------------------------- identifiers
+
+// A new random identifier from the thread's generator, beside plain C++
+// making one with Boost's generator over a Mersenne twister seeded once and
+// held as long as the loop.
+void newIdentifier(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qd::zero::generateNewUuid());
+    }
+}
+
+void newIdentifierBaseline(benchmark::State& state)
+{
+    boost::uuids::random_generator_mt19937 generate;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(generate());
+    }
+}
+
 BENCHMARK(create)->Name("create")->Iterations(creations);
 BENCHMARK(createBaseline)->Name("create/baseline")->Iterations(creations);
 BENCHMARK(createWithBuilder)->Name("createWithBuilder")->Iterations(creations);
@@ -224,6 +246,8 @@ BENCHMARK(readReflection)->Name("readReflection");
 BENCHMARK(readReflectionBaseline)->Name("readReflection/baseline");
 BENCHMARK(readReflectionText)->Name("readReflectionText");
 BENCHMARK(readReflectionTextBaseline)->Name("readReflectionText/baseline");
+BENCHMARK(newIdentifier)->Name("newIdentifier");
+BENCHMARK(newIdentifierBaseline)->Name("newIdentifier/baseline");
 
 } // namespace
 } // namespace vel::bench

@@ -4,7 +4,7 @@
 
 #include <pthread.h>
 
-#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -14,42 +14,72 @@ namespace qd::zero {
 
 namespace {
 
-// Bumped in the child of every fork: the child inherits its parent's
-// generator state, and drawing on from it would make both processes produce
-// the same identifiers.
-std::atomic<unsigned> forkGeneration{0};
+// One generator per thread, seeded from the system's entropy on the thread's
+// first identifier: one system call per thread instead of one per
+// identifier, and no lock. xoshiro256** (Blackman and Vigna): 256 bits of
+// state, so that two threads (or processes) drawing the same sequence are as
+// unlikely as two random identifiers colliding, and a few instructions per
+// 64 bits. Plain data in initial-exec storage: a call reaches it with one
+// access, without a look-up or a guard.
+struct ThreadGenerator {
+    std::uint64_t state[4];
+    bool seeded;
+};
 
-void onForkChild() noexcept { forkGeneration.fetch_add(1, std::memory_order_relaxed); }
+constinit thread_local ThreadGenerator t_generator [[gnu::tls_model("initial-exec")]] = {};
+
+// A forked child inherits its parent's generator state, and drawing on from
+// it would make both processes produce the same identifiers. The child's only
+// thread is the one that forked, and it runs this handler: its generator is
+// seeded anew before the child's first identifier.
+void onForkChild() noexcept
+{
+    t_generator.seeded = false;
+}
 
 [[maybe_unused]] int const forkHandlerInstalled = pthread_atfork(nullptr, nullptr, &onForkChild);
 
-// A 64-bit generator per thread, seeded from the system's entropy once per
-// thread and process: one system call per thread instead of one per
-// identifier, and no lock. Seeds of 256 bits make two threads (or processes)
-// drawing the same sequence as unlikely as two random identifiers colliding.
-std::mt19937_64& threadGenerator()
+void seed(ThreadGenerator& generator)
 {
-    struct Seeded {
-        std::mt19937_64 engine;
-        unsigned generation = ~0u;
-    };
-    thread_local Seeded generator;
-    unsigned const current = forkGeneration.load(std::memory_order_relaxed);
-    if (generator.generation != current) {
-        std::random_device entropy;
-        std::seed_seq seed{entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy(), entropy()};
-        generator.engine.seed(seed);
-        generator.generation = current;
+    std::random_device entropy;
+    bool allZero = true;
+    while (allZero) { // the one state the generator cannot leave
+        for (std::uint64_t& word : generator.state) {
+            word = (std::uint64_t(entropy()) << 32) ^ entropy();
+            allZero = allZero && word == 0;
+        }
     }
-    return generator.engine;
+    generator.seeded = true;
+}
+
+constexpr std::uint64_t rotateLeft(std::uint64_t x, int k) noexcept
+{
+    return (x << k) | (x >> (64 - k));
+}
+
+std::uint64_t draw(ThreadGenerator& generator) noexcept
+{
+    std::uint64_t* const s = generator.state;
+    std::uint64_t const result = rotateLeft(s[1] * 5, 7) * 9;
+    std::uint64_t const t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = rotateLeft(s[3], 45);
+    return result;
 }
 
 } // namespace
 
 Uuid generateNewUuid()
 {
-    std::mt19937_64& generator = threadGenerator();
-    std::uint64_t const halves[2] = {generator(), generator()};
+    ThreadGenerator& generator = t_generator;
+    if (!generator.seeded) [[unlikely]] {
+        seed(generator);
+    }
+    std::uint64_t const halves[2] = {draw(generator), draw(generator)};
     Uuid id;
     static_assert(sizeof(halves) == sizeof(id.data));
     std::memcpy(id.data, halves, sizeof(halves));

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -60,6 +61,28 @@ TEST(UuidTest, IdentifiersAreRandomVersionFour)
     EXPECT_EQ(id.data[6] & 0xF0, 0x40);
     EXPECT_EQ(id.data[8] & 0xC0, 0x80);
     EXPECT_NE(generateNewUuid(), id);
+}
+
+// Each of the 122 random bits is seen set and clear among a few hundred
+// identifiers (a stuck bit would stay one way with certainty, a random one
+// with odds of one in 2^255).
+TEST(UuidTest, EveryRandomBitTakesBothValues)
+{
+    std::uint8_t seenSet[16] = {};
+    std::uint8_t seenClear[16] = {};
+    for (int i = 0; i < 256; ++i) {
+        Uuid const id = generateNewUuid();
+        for (int byte = 0; byte < 16; ++byte) {
+            seenSet[byte] |= id.data[byte];
+            seenClear[byte] |= static_cast<std::uint8_t>(~id.data[byte]);
+        }
+    }
+    for (int byte = 0; byte < 16; ++byte) {
+        // The version nibble and the variant bits are fixed.
+        std::uint8_t const random = byte == 6 ? 0x0F : byte == 8 ? 0x3F : 0xFF;
+        EXPECT_EQ(seenSet[byte] & random, random) << "byte " << byte;
+        EXPECT_EQ(seenClear[byte] & random, random) << "byte " << byte;
+    }
 }
 
 } // namespace
