@@ -120,8 +120,8 @@ public:
     }
 
     // The position of the first value from `from` on for which pred answers
-    // true, or size(). Each chunk is searched as an array, four values a
-    // step (as std::find does), so that a step costs one test per value.
+    // true, or size(). Each chunk is searched as an array, with one test and
+    // branch per value and no descent.
     template <class Pred>
     size_type findIf(Pred&& pred, size_type from = 0) const
     {
@@ -565,31 +565,41 @@ private:
 
     // The position of the first of `count` values for which pred answers
     // true, or `count`. `pred` comes as a copy, so that what it captured
-    // stays in registers while the values are read.
+    // stays in registers while the values are read. A full chunk, the common
+    // case, is searched with a count known at compile time.
     template <class Pred>
     static size_type searchArray(T const* values, size_type count, Pred pred)
     {
-        size_type i = 0;
-        for (; i + 4 <= count; i += 4) {
-            if (pred(values[i])) {
-                return i;
-            }
-            if (pred(values[i + 1])) {
-                return i + 1;
-            }
-            if (pred(values[i + 2])) {
-                return i + 2;
-            }
-            if (pred(values[i + 3])) {
-                return i + 3;
+        if (count == ChunkSize) {
+            return searchSteps<ChunkSize / 8, 8>(values, pred);
+        }
+        size_type const stepped = count / 4 * 4;
+        size_type at = 0;
+        for (; at < stepped; at += 4) {
+            if (size_type const found = searchSteps<1, 4>(values + at, pred); found != 4) {
+                return at + found;
             }
         }
-        for (; i < count; ++i) {
-            if (pred(values[i])) {
-                return i;
+        for (; at < count; ++at) {
+            if (pred(values[at])) {
+                return at;
             }
         }
         return count;
+    }
+    // The first of Steps * Width values for which pred answers true, or
+    // Steps * Width; one test and branch per value, as std::find does.
+    template <size_type Steps, size_type Width, class Pred>
+    static size_type searchSteps(T const* values, Pred& pred)
+    {
+        for (size_type step = 0; step < Steps * Width; step += Width) {
+            for (size_type i = 0; i < Width; ++i) {
+                if (pred(values[step + i])) {
+                    return step + i;
+                }
+            }
+        }
+        return Steps * Width;
     }
 
     // The walk of forEachChunk below `node`, whose first value is at `start`.
