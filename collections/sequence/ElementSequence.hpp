@@ -12,8 +12,9 @@
 //     list.erase(list.begin(), list.end());
 //
 // The handles sit in a ChunkedVector: the copy that change storage takes
-// before the first edit in a transaction level shares them, and the edit
-// after it copies one chunk, not the list.
+// before the first edit in a transaction level shares them, and an edit
+// after it copies only the chunks it changes (one for a replacement or an
+// append), not the list. Membership and searches read the chunks as arrays.
 //
 // Type-erased access goes through the nested adaptor GenericSequence
 // (GenericSequence.hpp), installed by the constructor. Every position handed

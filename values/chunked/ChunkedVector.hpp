@@ -378,7 +378,8 @@ private:
         chunk->count = source->count;
         return chunk;
     }
-    static Branch* newBranch() { return new Branch(); }
+    // Only the children below `count` are ever read: the rest are left as they come.
+    static Branch* newBranch() { return new Branch; }
 
     // `slot` as a node this list alone holds, copied when shared. A failed
     // copy leaves `slot` as it was.

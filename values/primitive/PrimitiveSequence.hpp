@@ -15,8 +15,9 @@
 // changes (std::out_of_range).
 //
 // The values sit in a ChunkedVector, so that the copy change storage takes
-// before the first edit in a transaction level shares them, and the edit
-// after it copies one chunk, not the list.
+// before the first edit in a transaction level shares them, and an edit
+// after it copies only the chunks it changes (one for a replacement or an
+// append), not the list.
 //
 // Type-erased access goes through the nested adaptor SequenceInterface
 // (PrimitiveSequenceInterface.hpp), installed by the constructor.
