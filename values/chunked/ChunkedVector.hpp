@@ -116,7 +116,16 @@ public:
     template <class F>
     bool forEachChunk(F&& f, size_type from = 0) const
     {
-        return from >= m_size || visit(m_root, m_depth, 0, from, f);
+        if (from >= m_size) {
+            return true;
+        }
+        if (m_depth == 0) {
+            return visitChunk(static_cast<Chunk const*>(m_root), 0, from, f);
+        }
+        if (m_depth == 1) {
+            return visitChunks(static_cast<Branch const*>(m_root), 0, from, f);
+        }
+        return visitDeep(m_root, m_depth, 0, from, f);
     }
 
     // The position of the first value from `from` on for which pred answers
@@ -603,23 +612,34 @@ private:
         return Steps * Width;
     }
 
-    // The walk of forEachChunk below `node`, whose first value is at `start`.
-    // The chunks below a branch of the lowest level are walked in a loop of
-    // their own, so that a list of up to ChunkSize chunks takes no recursion.
+    // The walks of forEachChunk. A list of up to ChunkSize chunks (32 * 32
+    // values) is walked inline, its chunks in one loop; a deeper one goes
+    // through a recursion of its own, kept out of line so that each caller
+    // does not carry a copy of it.
     template <class F>
-    static bool visit(Node const* node, unsigned depth, size_type start, size_type from, F& f)
+    static bool visitChunks(Branch const* branch, size_type start, size_type from, F& f)
     {
-        if (depth == 0) {
-            return visitChunk(static_cast<Chunk const*>(node), start, from, f);
+        unsigned const first = from > start ? static_cast<unsigned>((from - start) >> ChunkBits) : 0;
+        for (unsigned i = first; i < branch->count; ++i) {
+            if (!visitChunk(static_cast<Chunk const*>(branch->children[i]), start + (size_type(i) << ChunkBits), from,
+                            f)) {
+                return false;
+            }
         }
+        return true;
+    }
+    // `node` is a branch `depth` levels (at least two) above its chunks.
+    template <class F>
+    [[gnu::noinline]] static bool visitDeep(Node const* node, unsigned depth, size_type start, size_type from, F& f)
+    {
         auto const* const branch = static_cast<Branch const*>(node);
         unsigned const shift = ChunkBits * depth;
         unsigned const first = from > start ? static_cast<unsigned>((from - start) >> shift) : 0;
         for (unsigned i = first; i < branch->count; ++i) {
             size_type const childStart = start + (size_type(i) << shift);
-            bool const goOn = depth == 1
-                                  ? visitChunk(static_cast<Chunk const*>(branch->children[i]), childStart, from, f)
-                                  : visit(branch->children[i], depth - 1, childStart, from, f);
+            Node const* const child = branch->children[i];
+            bool const goOn = depth == 2 ? visitChunks(static_cast<Branch const*>(child), childStart, from, f)
+                                         : visitDeep(child, depth - 1, childStart, from, f);
             if (!goOn) {
                 return false;
             }
