@@ -58,15 +58,23 @@ struct OwnedCollectionField {
         return impl.*ImplField && !(impl.*ImplField)->empty();
     }
 
-    // A non-owning Value over the copy; an empty copy is made (and kept) when there is none.
+    // A non-owning Value over the copy. A record holds no copy of a collection
+    // that was empty, and it must not make one when asked: the record sits in
+    // a commit report that observers share, and may read on several threads
+    // at once. Such old values all refer to one empty collection without
+    // owner of the property, made once; nothing may change it.
     template <class StorageT>
     static qd::zero::Value oldValue(StorageT const& storage)
     {
-        auto& copy = const_cast<StorageT&>(storage).*StorageField;
-        if (!copy) {
-            copy = Derived::makeCollection(nullptr);
-        }
-        return collectionValue(meta(), *copy);
+        Collection const* copy = (storage.*StorageField).get();
+        return collectionValue(meta(), copy ? *copy : emptyOldValue());
+    }
+
+private:
+    static Collection const& emptyOldValue()
+    {
+        static std::unique_ptr<Collection const> const empty = Derived::makeCollection(nullptr);
+        return *empty;
     }
 };
 

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(CollectionStorageTest, TheOldValueOfAnEmptyCollectionIsOneEmptyCollectionKeptInTheStorage)
+TEST_F(CollectionStorageTest, TheOldValueOfAnEmptyCollectionIsOneEmptyCollectionWithoutOwner)
 {
     {
         qd::zero::Transaction transaction = model->beginTransaction(false);
