@@ -3,7 +3,6 @@
 #include "binding/support/HostClass.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/factory/ExtractString.hpp"
-#include "obel/factory/basic/BindingRegistry.hpp"
 #include "qd/zero/collections/GenericCollectionInterface.hpp"
 #include "values/messages/Qd0Messages.hpp"
 #include "values/messages/ReportException.hpp"
@@ -12,8 +11,6 @@
 #include <cstring>
 
 namespace vel::wq {
-
-using obel::factory::basic::BindingRegistry;
 
 OBXValue HostValue<std::u16string>::toWord(std::u16string const& value)
 {
@@ -46,16 +43,6 @@ std::int32_t enumerationValue(yxArray_tag const* array, obel::InternedName class
     return value;
 }
 
-yxArray_tag* announceElement(qd::zero::ModelElementImpl* element, obel::InternedName className)
-{
-    bool isNew = false;
-    yxArray_tag* object = BindingRegistry::announce(element, className, isNew);
-    if (isNew && element != nullptr) {
-        element->addRef();
-    }
-    return object;
-}
-
 bool clearsReference(yxArray_tag const* array)
 {
     return array != nullptr && yxGetNumberOfElements(array) == 0;
@@ -64,17 +51,6 @@ bool clearsReference(yxArray_tag const* array)
 void refuseElementInput(obel::InternedName className)
 {
     qd::zero::reportException(qd0::messages::CannotCastIncompatibleTypes(className.str()));
-}
-
-yxArray_tag* announceCollection(qd::zero::AbstractOwnedCollection const* collection, obel::InternedName className)
-{
-    auto* native = const_cast<qd::zero::AbstractOwnedCollection*>(collection);
-    bool isNew = false;
-    yxArray_tag* object = BindingRegistry::announce(native, className, isNew);
-    if (isNew && native != nullptr && native->owner != nullptr) {
-        native->owner->addRef();
-    }
-    return object;
 }
 
 obel::InternedName hostClassOfCollection(qd::zero::ReferenceCollection const* collection)

@@ -7,6 +7,7 @@
 
 #include "binding/elements/ElementConversions.hpp"
 #include "binding/elements/HostNames.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "binding/wq/EnumBinding.hpp"
 #include "obel/factory/impl/Accessors.hpp"
 #include "qd/zero/ModelElement.hpp"
@@ -83,8 +84,6 @@ struct HostValue<E> {
     }
 };
 
-// The element as its bound host object; a first binding takes one reference for the host.
-yxArray_tag* announceElement(qd::zero::ModelElementImpl* element, obel::InternedName className);
 // Whether a setter's input clears the reference: only an array without elements does.
 bool clearsReference(yxArray_tag const* array);
 [[noreturn]] void refuseElementInput(obel::InternedName className);
@@ -95,7 +94,7 @@ struct HostValue<C> {
     static char const* typeName() { return hostNameOf<C>().c_str(); }
     static OBXValue toWord(C const& element)
     {
-        return wordOfArray(announceElement(element.getImpl(), hostNameOfElement<C>(element.getImpl())));
+        return wordOfArray(qd::zero::wq::bindElement(element.getImpl(), hostNameOfElement<C>(element.getImpl())));
     }
     // An object of the class, or an empty array for no element; anything else is refused.
     static C fromWord(OBXValue word)
@@ -112,9 +111,7 @@ struct HostValue<C> {
     }
 };
 
-// A collection as its bound host object of the framework's collection class;
-// a first binding takes one reference on the collection's owner.
-yxArray_tag* announceCollection(qd::zero::AbstractOwnedCollection const* collection, obel::InternedName className);
+// A collection as its bound host object of the framework's collection class.
 obel::InternedName hostClassOfCollection(qd::zero::ReferenceCollection const* collection);
 obel::InternedName hostClassOfCollection(qd::zero::AbstractPrimitiveCollection const* collection);
 
@@ -124,7 +121,7 @@ struct HostValue<qd::zero::ReferenceCollection const*> {
     static char const* typeName() noexcept { return "qd.zero.Set"; }
     static OBXValue toWord(qd::zero::ReferenceCollection const* collection)
     {
-        return wordOfArray(announceCollection(collection, hostClassOfCollection(collection)));
+        return wordOfArray(qd::zero::wq::bindCollection(collection, hostClassOfCollection(collection)));
     }
 };
 
@@ -134,7 +131,7 @@ struct HostValue<qd::zero::AbstractPrimitiveCollection const*> {
     static char const* typeName() noexcept { return "qd.zero.PrimitiveSet"; }
     static OBXValue toWord(qd::zero::AbstractPrimitiveCollection const* collection)
     {
-        return wordOfArray(announceCollection(collection, hostClassOfCollection(collection)));
+        return wordOfArray(qd::zero::wq::bindCollection(collection, hostClassOfCollection(collection)));
     }
 };
 

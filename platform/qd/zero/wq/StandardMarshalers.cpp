@@ -2,7 +2,6 @@
 
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "obel/OBXInterface.hpp"
-#include "obel/factory/basic/BindingRegistry.hpp"
 #include "om/ObjectArrays.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
@@ -11,6 +10,7 @@
 #include "qd/zero/wq/FrameworkError.hpp"
 #include "qd/zero/wq/PlainValues.hpp"
 #include "qd/zero/wq/ValueMarshaler.hpp"
+#include "qd/zero/wq/detail/HostCrossing.hpp"
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
 
@@ -281,7 +281,7 @@ public:
         }
         std::vector<Value> values;
         for (std::size_t i = 0; i < yxGetNumberOfElements(array); ++i) {
-            auto* impl = static_cast<ModelElementImpl*>(omGetArrayElement(array, i)->getNativeObject(hostName()));
+            ModelElementImpl* impl = elementOfNative(omGetArrayElement(array, i)->getNativeObject(hostName()));
             if (impl == nullptr) {
                 incompatible(m_hostName.c_str());
             }
@@ -318,14 +318,7 @@ private:
     {
         ModelElement const element = value.data ? *static_cast<ModelElement const*>(value.data) : ModelElement();
         ModelElementImpl* impl = element.getImpl();
-        obel::InternedName const name
-            = impl ? obel::internal::makeInterned(qualifiedName(impl->getMetaClass())) : hostName();
-        bool isNew = false;
-        yxArray_tag* array = obel::factory::basic::BindingRegistry::announce(impl, name, isNew);
-        if (isNew && impl != nullptr) {
-            impl->addRef();
-        }
-        return array;
+        return bindElement(impl, impl ? obel::internal::makeInterned(qualifiedName(impl->getMetaClass())) : hostName());
     }
 
     template <class Container>
