@@ -5,6 +5,7 @@
 #include "obel/OBXEnumInfo.hpp"
 #include "obel/OBXMethodInfo.hpp"
 #include "obel/OBXPropInfo.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -90,20 +91,35 @@ void OBXClass::addSuperclass(InternedName name, int, int, int)
     m_superclasses.push_back(name);
 }
 
-void OBXClass::addProperty(OBXPropInfo* property)
+// Each takes the member over before anything can fail, and records it with
+// room made first, so that a failure leaves the member destroyed and nothing
+// of it behind.
+void OBXClass::addProperty(OBXPropInfo* offered)
 {
-    m_properties.push_back(property);
+    std::unique_ptr<OBXPropInfo> property(offered);
+    static qd::zero::testing::FailurePoint const failure("OBXClass::addProperty");
+    failure.hit();
+    m_properties.push_back(property.get());
+    property.release();
 }
 
-void OBXClass::addMethod(OBXMethodInfo* method)
+void OBXClass::addMethod(OBXMethodInfo* offered)
 {
-    m_methodInterfaces.push_back(std::make_unique<MethodInterface>(method));
-    m_methods.push_back(method);
+    std::unique_ptr<OBXMethodInfo> method(offered);
+    auto face = std::make_unique<MethodInterface>(method.get());
+    static qd::zero::testing::FailurePoint const failure("OBXClass::addMethod");
+    failure.hit();
+    m_methods.reserve(m_methods.size() + 1);
+    m_methodInterfaces.reserve(m_methodInterfaces.size() + 1);
+    m_methods.push_back(method.release());
+    m_methodInterfaces.push_back(std::move(face));
 }
 
-void OBXClass::addEnumerationValue(OBXEnumInfo* value)
+void OBXClass::addEnumerationValue(OBXEnumInfo* offered)
 {
-    m_enumerationValues.push_back(value);
+    std::unique_ptr<OBXEnumInfo> value(offered);
+    m_enumerationValues.push_back(value.get());
+    value.release();
 }
 
 std::vector<OBXPropInfo*> const& OBXClass::properties()

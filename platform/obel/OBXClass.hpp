@@ -82,7 +82,8 @@ public:
     OBXClassInfo* getInfo() const noexcept { return m_info; }
     OBXPackage* getPackage() const noexcept { return m_package; }
 
-    // Used by descriptions while they define the class; each takes ownership.
+    // Used by descriptions while they define the class. Each takes ownership
+    // of what it is given as the call begins, also when it then fails.
     void addSuperclass(InternedName name, int a, int b, int c);
     void addProperty(OBXPropInfo* property);
     void addMethod(OBXMethodInfo* method);

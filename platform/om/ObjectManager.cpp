@@ -7,6 +7,7 @@
 #include "obel/OBXMethodInfo.hpp"
 #include "om/ObjectArrays.hpp"
 #include "om/testing/UsmMode.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
 #include "yx/ArrayAllocation.hpp"
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
@@ -49,13 +50,17 @@ bool omGetObelUsingUSM()
 
 yxArray_tag* om::detail::makeObjectArray(obel::InternedName className, std::vector<obel::HostObject*> const& objects)
 {
-    yxArray_tag* array = yx::detail::newArray(yx::Object, {1, objects.size()});
+    static qd::zero::testing::FailurePoint const failure("om::makeObjectArray");
+    failure.hit();
+    // Every allocation before the first count: a failure counts nothing.
+    yx::UniqueArray array(yx::detail::newArray(yx::Object, {1, objects.size()}));
     array->className = className;
+    array->objects.reserve(objects.size());
     for (obel::HostObject* object : objects) {
         obel::HostObject::retain(object);
         array->objects.push_back(object);
     }
-    return array;
+    return array.release();
 }
 
 bool omIsOBEL(yxArray_tag const* array)
