@@ -1,14 +1,10 @@
 #include "binding/elements/HostValues.hpp"
 
-#include "binding/support/HostClass.hpp"
-#include "obel/OBXClass.hpp"
 #include "obel/factory/ExtractString.hpp"
 #include "qd/zero/collections/GenericCollectionInterface.hpp"
 #include "values/messages/Qd0Messages.hpp"
 #include "values/messages/ReportException.hpp"
-#include "yx/UniqueArray.hpp"
 
-#include <cstring>
 
 namespace vel::wq {
 
@@ -20,27 +16,6 @@ OBXValue HostValue<std::u16string>::toWord(std::u16string const& value)
 std::u16string HostValue<std::u16string>::fromWord(OBXValue word)
 {
     return obel::factory::extractString(arrayOfWord(word));
-}
-
-yxArray_tag* enumerationObject(obel::InternedName className, std::int32_t value)
-{
-    obel::OBXClass& hostClass = qd::zero::wq::requireHostClass(className);
-    yx::UniqueArray const matrix(yxCreateNumericMatrix(1, 1, yx::Int32, yx::Real));
-    std::memcpy(yxGetData(matrix.get()), &value, sizeof value);
-    return omCreateBuiltinBasedArrayFromUnderlyingArray(hostClass.getDataType(), matrix.get());
-}
-
-std::int32_t enumerationValue(yxArray_tag const* array, obel::InternedName className)
-{
-    // A member of another enumeration, a number or an empty array names no
-    // literal of this one: storing it would lose the value without a word.
-    if (array == nullptr || !omIsOBEL(array) || !yxIsClass(array, className.c_str())
-        || omGetNumberOfElementsInUnderlyingArray(array) == 0) {
-        qd::zero::reportException(qd0::messages::CannotCastIncompatibleTypes(className.str()));
-    }
-    std::int32_t value = 0;
-    std::memcpy(&value, yxGetData(omGetUnderlyingArray(array)), sizeof value);
-    return value;
 }
 
 bool clearsReference(yxArray_tag const* array)

@@ -9,6 +9,7 @@
 #include "binding/elements/HostNames.hpp"
 #include "binding/support/HostCrossing.hpp"
 #include "binding/wq/EnumBinding.hpp"
+#include "binding/wq/EnumObjects.hpp"
 #include "obel/factory/impl/Accessors.hpp"
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
@@ -67,20 +68,18 @@ struct HostValue<std::u16string> {
 // The enumeration's member object for a value, and back. Only a member of
 // exactly the enumeration's class is read; anything else is refused with
 // "CannotCastIncompatibleTypes" naming the class.
-yxArray_tag* enumerationObject(obel::InternedName className, std::int32_t value);
-std::int32_t enumerationValue(yxArray_tag const* array, obel::InternedName className);
-
 template <qd::zero::payload::RegisteredEnum E>
 struct HostValue<E> {
     static constexpr bool isArray = true;
     static char const* typeName() { return qd::zero::wq::qualifiedNameText<E>().c_str(); }
     static OBXValue toWord(E value)
     {
-        return wordOfArray(enumerationObject(qd::zero::wq::internedNameOf<E>(), static_cast<std::int32_t>(value)));
+        return wordOfArray(qd::zero::wq::makeEnumObjects(qd::zero::wq::internedNameOf<E>(),
+                                                         {static_cast<std::int32_t>(value)}));
     }
     static E fromWord(OBXValue word)
     {
-        return static_cast<E>(enumerationValue(arrayOfWord(word), qd::zero::wq::internedNameOf<E>()));
+        return static_cast<E>(qd::zero::wq::firstEnumValue(arrayOfWord(word), qd::zero::wq::internedNameOf<E>()));
     }
 };
 
