@@ -14,7 +14,7 @@
 
 #include "binding/elements/ElementConstruction.hpp"
 #include "binding/elements/HostNames.hpp"
-#include "binding/factory/impl/AdaptedClassAccessors.hpp"
+#include "binding/elements/AdaptedClassAccessors.hpp"
 #include "binding/factory/impl/MethodImpl.hpp"
 #include "binding/support/HostCrossing.hpp"
 #include "binding/wq/QD0WrapperInfo.hpp"
