@@ -25,9 +25,11 @@
 #include <boost/uuid/uuid_io.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -152,6 +154,28 @@ TEST_F(StandardMarshalers, ListsAndSetsAreUnmanaged)
     yxSetCell(cell.get(), 1, yxCreateStringObject({u"y"}));
     EXPECT_EQ(*static_cast<std::vector<std::u16string> const*>(text->toUnmanagedSequenceValue(cell.get()).data),
               (std::vector<std::u16string>{u"x", u"y"}));
+}
+
+// A set of reals is ordered by value: NaN has no place in it, and a set made
+// with one would have dropped or kept numbers by chance.
+TEST_F(StandardMarshalers, ARealSetRefusesNaN)
+{
+    wq::ValueMarshaler* real = wq::MarshalerRegistrar::getTypeMarshaler(meta::StandardTypes::real());
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    for (std::vector<double> const& numbers : {std::vector<double>{1, nan, 2}, std::vector<double>{nan, 1, 2}}) {
+        Array row(yxCreateNumericMatrix(1, numbers.size(), yx::Double, yx::Real));
+        std::copy(numbers.begin(), numbers.end(), static_cast<double*>(yxGetData(row.get())));
+        EXPECT_EQ(raisedKey([&] { real->toUnmanagedSetValue(row.get()); }), "InvalidValue");
+        Value const sequence = real->toUnmanagedSequenceValue(row.get());
+        EXPECT_EQ(static_cast<std::vector<double> const*>(sequence.data)->size(), 3u) << "a list keeps NaN";
+    }
+    Array plain(yxCreateNumericMatrix(1, 3, yx::Double, yx::Real));
+    double* numbers = static_cast<double*>(yxGetData(plain.get()));
+    numbers[0] = 2;
+    numbers[1] = -0.0;
+    numbers[2] = 2;
+    EXPECT_EQ(*static_cast<std::set<double> const*>(real->toUnmanagedSetValue(plain.get()).data),
+              (std::set<double>{0.0, 2}));
 }
 
 // A marshaler that counts its destruction.

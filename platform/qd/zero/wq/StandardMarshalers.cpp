@@ -14,11 +14,13 @@
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace qd::zero::wq::detail {
@@ -220,6 +222,12 @@ public:
             incompatible(Kind::hostName());
         }
         std::vector<Cell> cells = yxIsEmpty(array) ? std::vector<Cell>() : Kind::read(array);
+        // A set is ordered by value, and NaN is ordered against nothing.
+        if constexpr (std::is_floating_point_v<Cell>) {
+            if (std::any_of(cells.begin(), cells.end(), [](Cell cell) { return std::isnan(cell); })) {
+                raiseFrameworkError("InvalidValue");
+            }
+        }
         return containerValue(getType(), ValueFlags::Set, std::set<Cell>(cells.begin(), cells.end()));
     }
     char const* getHostClassName() const override { return Kind::hostName(); }
