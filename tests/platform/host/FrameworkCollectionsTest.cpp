@@ -310,6 +310,15 @@ TEST_F(FrameworkCollections, APrimitiveCollectionObjectGivesItsOwnersReferenceBa
     }
 }
 
+// Without a slot there is no object under construction: nothing is made or bound.
+TEST_F(FrameworkCollections, TheModelConstructorWithoutSlotsMakesNothing)
+{
+    std::size_t const bindings = BindingRegistry::size();
+    obel::testing::CallResult const result = session.call("qd.zero.Model", "Model", {}, 1, false);
+    EXPECT_TRUE(result.outputs.empty());
+    EXPECT_EQ(BindingRegistry::size(), bindings);
+}
+
 TEST_F(FrameworkCollections, TheFrameworkClassesNameTheirKinds)
 {
     for (char const* name : {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map", "qd.zero.Multimap", "qd.zero.Model",

@@ -5,6 +5,8 @@
 #include "obel/factory/basic/BindingRegistry.hpp"
 #include "obel/factory/impl/PropertyImpl.hpp"
 #include "obel/testing/HostSession.hpp"
+#include "matrix/HostError.hpp"
+#include "om/ObjectArrays.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/Builder.hpp"
 #include "qd/zero/meta/Class.hpp"
@@ -407,6 +409,21 @@ TEST_F(BuildersFromStructs, AnObjectIsReadFromItsProperties)
     source.reset();
     EXPECT_EQ(journal.released, std::vector<void*>{&native});
     obel::testing::forgetPackagesAndClasses();
+}
+
+// An object whose class the host does not know stands for nothing to read:
+// the host's "InvalidHandle", as for every other input naming no object.
+TEST_F(BuildersFromStructs, AnObjectOfNoKnownClassIsAnInvalidHandle)
+{
+    obel::InternedName const gone = makeInterned("wqtest.Gone");
+    Array object(om::detail::makeObjectArray(gone, {new obel::HostObject(gone)}));
+    try {
+        wq::detail::createBuilderFromStruct(object.get(), 0, model, item);
+        ADD_FAILURE() << "an empty builder for an object nobody knows";
+    } catch (matrix::HostError const& refused) {
+        EXPECT_EQ(refused.key(), "InvalidHandle");
+    }
+    EXPECT_TRUE(recorded.values.empty());
 }
 
 TEST(ExtractUuid, TheTextFormFromCharArraysAndStringObjects)

@@ -105,6 +105,11 @@ public:
     void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
         add(*hostClass, "Model", [this](int*, yxArray_tag** outputs, int, yxArray_tag**) {
+            // Without a slot there is no object under construction to bind,
+            // and a model made anyway would be dropped at once.
+            if (outputs == nullptr) {
+                return;
+            }
             Model const model = Model::create();
             detail::bindConstructedModel(model.getImpl(), hostName(), outputs[0]);
         });

@@ -1,6 +1,7 @@
 #include "qd/zero/wq/detail/BuilderFromStruct.hpp"
 
 #include "kq/i18n/UnicodeConversion.hpp"
+#include "matrix/HostError.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXPropInfo.hpp"
 #include "obel/PropertyAccess.hpp"
@@ -87,7 +88,7 @@ void fillFromObject(ModelElement::Builder& builder, yxArray_tag* input, std::siz
     obel::OBXClass* hostClass = obel::OBXClass::getClass(input->className);
     obel::OBXInterface* object = omGetArrayElement(input, index);
     if (hostClass == nullptr || object == nullptr) {
-        return;
+        matrix::raiseHostError("InvalidHandle");
     }
     for (meta::Property const& property : allProperties(metaclass)) {
         if (obel::OBXPropInfo* hostProperty = hostClass->findProperty(kq::i18n::ustring_to_utf8(property->getName()))) {

@@ -7,7 +7,8 @@
 // array, each value
 // converted by the marshaler of the property's type (a list or set property
 // from the whole field). An object is read the same way, from those of its
-// host properties that name a property of the class. A field that names no
+// host properties that name a property of the class; an object of a class
+// the host does not know raises the host's "InvalidHandle". A field that names no
 // property of the class raises "NoSuchProperty"; an index past the elements
 // or any other input gives no builder, and a class without builder factory
 // raises before anything is read.
