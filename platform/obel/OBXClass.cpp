@@ -68,8 +68,8 @@ OBXClass* OBXClass::getClass(InternedName name, OBXClass* /*context*/)
     return found == classes.end() ? nullptr : found->second.get();
 }
 
-OBXClass::OBXClass(InternedName name, OBXClassInfo* info, OBXPackage* package)
-    : m_name(name), m_info(info), m_package(package)
+OBXClass::OBXClass(InternedName name, OBXClassInfo* info, OBXPackage* package, int flags)
+    : m_name(name), m_info(info), m_package(package), m_flags(flags)
 {
 }
 
@@ -86,9 +86,11 @@ std::string OBXClass::getShortName() const
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
-void OBXClass::addSuperclass(InternedName name, int, int, int)
+void OBXClass::addSuperclass(InternedName name, int a, int b, int c)
 {
+    m_superclassArguments.reserve(m_superclassArguments.size() + 1);
     m_superclasses.push_back(name);
+    m_superclassArguments.push_back({a, b, c});
 }
 
 // Each takes the member over before anything can fail, and records it with
@@ -186,6 +188,12 @@ std::vector<InternedName> const& OBXClass::superclasses()
     return m_superclasses;
 }
 
+std::vector<std::array<int, 3>> const& OBXClass::superclassArguments()
+{
+    ensureDefined();
+    return m_superclassArguments;
+}
+
 OBXPropInfo* OBXClass::findProperty(std::string const& name)
 {
     ensureDefined();
@@ -243,11 +251,12 @@ InternedName OBXClass::builtinBase()
     return {};
 }
 
-void OBXClass::replaceInfo(OBXClassInfo* info)
+void OBXClass::replaceInfo(OBXClassInfo* info, int flags)
 {
     forgetDefinition();
     delete m_info;
     m_info = info;
+    m_flags = flags;
 }
 
 void OBXClass::forgetDefinition() noexcept
@@ -267,6 +276,7 @@ void OBXClass::forgetDefinition() noexcept
     m_methodInterfaces.clear();
     m_properties.clear();
     m_superclasses.clear();
+    m_superclassArguments.clear();
     m_defined = false;
 }
 

@@ -108,7 +108,7 @@ OBXPackage* OBXPackage::registerInfo(OBXPackageInfo* offered, OBXPackage* parent
     return package;
 }
 
-OBXClass* OBXPackage::addClass(OBXClassInfo* offered, int)
+OBXClass* OBXPackage::addClass(OBXClassInfo* offered, int flags)
 {
     std::unique_ptr<OBXClassInfo, DeleteInfo> info(offered);
     std::string qualified = nameOr(info->getQualifiedName());
@@ -120,10 +120,10 @@ OBXClass* OBXPackage::addClass(OBXClassInfo* offered, int)
         m_infos.front()->throwErrorForDefinitionOfExistingName(name.c_str());
     }
     if (OBXClass* existing = OBXClass::getClass(name)) {
-        existing->replaceInfo(info.release());
+        existing->replaceInfo(info.release(), flags);
         return existing;
     }
-    auto created = std::make_unique<OBXClass>(name, info.get(), this);
+    auto created = std::make_unique<OBXClass>(name, info.get(), this, flags);
     info.release();
     OBXClass* hostClass = created.get();
     detail::hostState().classes.emplace(name, std::move(created));

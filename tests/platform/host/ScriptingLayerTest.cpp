@@ -127,6 +127,21 @@ TEST_F(StandardMarshalers, EmptyInputIsAnEmptyValueAndOtherInputIsRefused)
         << "a Value of another type";
 }
 
+// A char array is one text, the empty one too; only an array that holds no
+// text at all is the empty Value.
+TEST_F(StandardMarshalers, AnEmptyCharArrayIsTheEmptyText)
+{
+    wq::ValueMarshaler* text = wq::MarshalerRegistrar::getTypeMarshaler(meta::StandardTypes::string());
+    Array empty(yxCreateString(""));
+    Value const value = text->fromYxArray(empty.get());
+    EXPECT_EQ(value.flags, ValueFlags::Single);
+    EXPECT_EQ(*static_cast<std::u16string const*>(value.data), u"");
+    Array back(text->toYxArray(value));
+    EXPECT_TRUE(text->fromYxArray(back.get()) == value) << "a round trip keeps the empty text";
+    Array noText(yxCreateNumericMatrix(0, 0, yx::Double, yx::Real));
+    EXPECT_EQ(text->fromYxArray(noText.get()).flags, ValueFlags::Empty);
+}
+
 TEST_F(StandardMarshalers, ListsAndSetsAreUnmanaged)
 {
     wq::ValueMarshaler* integer = wq::MarshalerRegistrar::getTypeMarshaler(meta::StandardTypes::integer());
@@ -247,7 +262,9 @@ TEST_F(Registrar, TheBaseTypeTestTakesOnlyObjectsOfTheHostClass)
 // Builders from structs: a scratch class with one property of each kind and
 // a builder that records what it is given.
 struct Recorded {
+    // The last Value per property, and every call in order.
     std::map<std::u16string, Value> values;
+    std::vector<std::pair<std::u16string, Value>> calls;
 };
 Recorded* recording = nullptr;
 
@@ -258,6 +275,7 @@ public:
     void setOrAdd(meta::Property const& property, Value const& value) override
     {
         recording->values[property->getName()] = value;
+        recording->calls.emplace_back(property->getName(), value);
     }
     ModelElement doCreate(bool, Uuid const&) override { return ModelElement(); }
 
@@ -325,10 +343,16 @@ TEST_F(BuildersFromStructs, EachFieldIsConvertedByItsPropertysType)
     EXPECT_TRUE(*static_cast<bool const*>(recorded.values[u"active"].data));
     EXPECT_EQ(*static_cast<int const*>(recorded.values[u"count"].data), 7);
     EXPECT_EQ(recorded.values[u"count"].property->getName(), u"count");
-    Value const& list = recorded.values[u"sizes"];
-    EXPECT_EQ(list.flags, ValueFlags::Sequence);
-    EXPECT_EQ(list.isManaged, 0);
-    EXPECT_EQ(*static_cast<std::vector<int> const*>(list.data), (std::vector<int>{4, 5}));
+    // A list goes to the builder one member per call, in order, as the builders add lists.
+    std::vector<int> members;
+    for (auto const& [name, value] : recorded.calls) {
+        if (name == u"sizes") {
+            EXPECT_EQ(value.flags, ValueFlags::Single);
+            EXPECT_EQ(value.property->getName(), u"sizes");
+            members.push_back(*static_cast<int const*>(value.data));
+        }
+    }
+    EXPECT_EQ(members, (std::vector<int>{4, 5}));
 
     recorded.values.clear();
     builder = wq::detail::createBuilderFromStructFirst(s.get(), 0, model, item);

@@ -292,6 +292,10 @@ private:
     }
 };
 
+constexpr char const* referenceCollectionClasses[] = {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map",
+                                                      "qd.zero.Multimap"};
+constexpr char const* primitiveCollectionClasses[] = {"qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet"};
+
 } // namespace
 
 void registerFrameworkHostClasses()
@@ -300,13 +304,35 @@ void registerFrameworkHostClasses()
     std::call_once(once, [] {
         obel::detail::addPermanentClass(new ModelClassInfo);
         obel::detail::addPermanentClass(new MetaClassInfo);
-        for (char const* name : {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map", "qd.zero.Multimap"}) {
+        for (char const* name : referenceCollectionClasses) {
             obel::detail::addPermanentClass(new CollectionClassInfo(name));
         }
-        for (char const* name : {"qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet"}) {
+        for (char const* name : primitiveCollectionClasses) {
             obel::detail::addPermanentClass(new PrimitiveCollectionClassInfo(name));
         }
     });
+}
+
+AbstractOwnedCollection* collectionOfObject(yxArray_tag const* array)
+{
+    if (array == nullptr || yxGetClassID(array) != yx::Object || yxGetNumberOfElements(array) != 1) {
+        return nullptr;
+    }
+    obel::OBXInterface const* object = omGetArrayElement(array, 0);
+    auto const boundUnder = [object](char const* name) {
+        return object == nullptr ? nullptr : object->getNativeObject(makeInterned(name));
+    };
+    for (char const* name : referenceCollectionClasses) {
+        if (void* native = boundUnder(name)) {
+            return detail::collectionOfNative(native);
+        }
+    }
+    for (char const* name : primitiveCollectionClasses) {
+        if (void* native = boundUnder(name)) {
+            return detail::collectionOfNative(native);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace qd::zero::wq

@@ -24,9 +24,19 @@
 // `ReferenceCollection`; to a primitive collection's its
 // `AbstractOwnedCollection` part.
 
+struct yxArray_tag;
+
+namespace qd::zero {
+class AbstractOwnedCollection;
+}
+
 namespace qd::zero::wq {
 
 // Registers the classes with the host once; later calls do nothing.
 void registerFrameworkHostClasses();
+
+// The collection bound to a one-object array of one of the collection
+// classes; null for any other array.
+AbstractOwnedCollection* collectionOfObject(yxArray_tag const* array);
 
 } // namespace qd::zero::wq

@@ -67,6 +67,8 @@ yxArray_tag* numericRow(std::vector<Cell> const& cells, yx::ClassId classId)
 struct TextKind {
     using Cell = std::u16string;
     static char const* hostName() { return "char"; }
+    // A char array is one text, also when it has no characters.
+    static bool holdsOneValue(yxArray_tag const* array) { return yxGetClassID(array) == yx::Char; }
     static meta::Type const& type() { return meta::StandardTypes::string(); }
     static bool accepts(yxArray_tag const* array)
     {
@@ -185,7 +187,7 @@ public:
     }
     Value convertFromYxArray(yxArray_tag*& array) override
     {
-        if (array != nullptr && yxIsEmpty(array)) {
+        if (array != nullptr && yxIsEmpty(array) && !holdsOneValue(array)) {
             return emptyValue(getType());
         }
         if (!isCorrectType(array)) {
@@ -233,6 +235,16 @@ public:
     char const* getHostClassName() const override { return Kind::hostName(); }
     bool isCorrectType(yxArray_tag* array) const override { return array != nullptr && Kind::accepts(array); }
     meta::Type getType() const override { return Kind::type(); }
+
+private:
+    static bool holdsOneValue(yxArray_tag const* array)
+    {
+        if constexpr (requires { Kind::holdsOneValue(array); }) {
+            return Kind::holdsOneValue(array);
+        } else {
+            return false;
+        }
+    }
 };
 
 // Element references: host objects of the element classes, bound to their elements.
