@@ -1,6 +1,7 @@
 #include "obel/OBXClass.hpp"
 
 #include "obel/HostState.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/OBXClassInfo.hpp"
 #include "obel/OBXEnumInfo.hpp"
 #include "obel/OBXMethodInfo.hpp"
@@ -88,6 +89,7 @@ std::string OBXClass::getShortName() const
 
 void OBXClass::addSuperclass(InternedName name, int a, int b, int c)
 {
+    detail::HostEntry const inHost;
     m_superclassArguments.reserve(m_superclassArguments.size() + 1);
     m_superclasses.push_back(name);
     m_superclassArguments.push_back({a, b, c});
@@ -99,6 +101,7 @@ void OBXClass::addSuperclass(InternedName name, int a, int b, int c)
 void OBXClass::addProperty(OBXPropInfo* offered)
 {
     std::unique_ptr<OBXPropInfo> property(offered);
+    detail::HostEntry const inHost;
     static qd::zero::testing::FailurePoint const failure("OBXClass::addProperty");
     failure.hit();
     m_properties.push_back(property.get());
@@ -108,6 +111,7 @@ void OBXClass::addProperty(OBXPropInfo* offered)
 void OBXClass::addMethod(OBXMethodInfo* offered)
 {
     std::unique_ptr<OBXMethodInfo> method(offered);
+    detail::HostEntry const inHost;
     auto face = std::make_unique<MethodInterface>(method.get());
     static qd::zero::testing::FailurePoint const failure("OBXClass::addMethod");
     failure.hit();
@@ -120,6 +124,7 @@ void OBXClass::addMethod(OBXMethodInfo* offered)
 void OBXClass::addEnumerationValue(OBXEnumInfo* offered)
 {
     std::unique_ptr<OBXEnumInfo> value(offered);
+    detail::HostEntry const inHost;
     m_enumerationValues.push_back(value.get());
     value.release();
 }
@@ -160,12 +165,14 @@ OBXIterator* OBXClass::findMethods(InternedName name)
 
 void OBXClass::invokeBuiltinMethod(OBXInterface* object, int, OBXBuiltinCall const& call, int)
 {
+    detail::HostEntry const inHost;
     int outputCount = call.outputCount;
     call.method->invoke(object, &outputCount, call.outputs, call.inputCount, call.inputs);
 }
 
 void OBXClass::ensureDefined()
 {
+    detail::HostEntry const inHost;
     if (m_defined || m_defining) {
         return;
     }
@@ -253,6 +260,7 @@ InternedName OBXClass::builtinBase()
 
 void OBXClass::replaceInfo(OBXClassInfo* info, int flags)
 {
+    detail::HostEntry const inHost;
     forgetDefinition();
     delete m_info;
     m_info = info;

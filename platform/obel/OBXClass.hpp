@@ -9,6 +9,16 @@
 // constructor method "int32" stores its input's value, and
 // "qd.zero.ModelElement", the framework's handle class that element classes
 // derive.
+//
+// Threads. The host is single-threaded: its class system, packages, type
+// conversions, binding registry and the counts of its objects are plain
+// tables without a lock, and every call into them, and every call the host
+// makes back into a library, runs on the one thread that is inside the host
+// at the time. Callers on several threads take turns and order their turns
+// themselves (a module entry that may be called on several threads at once
+// lets one of them in and the others wait, so that they enter one after the
+// other). In a build with assertions a second thread entering while another
+// is inside is refused (obel/HostThread.hpp).
 
 #include "obel/InternedName.hpp"
 #include "obel/OBXInterface.hpp"

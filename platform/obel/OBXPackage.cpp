@@ -3,6 +3,7 @@
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "matrix/HostError.hpp"
 #include "obel/HostState.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXClassInfo.hpp"
 #include "obel/OBXPackageInfo.hpp"
@@ -89,6 +90,7 @@ OBXPackage* OBXPackage::addSubPackage(OBXPackageInfo* info)
 OBXPackage* OBXPackage::registerInfo(OBXPackageInfo* offered, OBXPackage* parent)
 {
     std::unique_ptr<OBXPackageInfo, DeleteInfo> info(offered);
+    detail::HostEntry const inHost;
     std::string const own = nameOr(info->getName());
     InternedName const qualified
         = internal::makeInterned(parent == nullptr ? own : parent->m_qualifiedName.str() + "." + own);
@@ -111,6 +113,7 @@ OBXPackage* OBXPackage::registerInfo(OBXPackageInfo* offered, OBXPackage* parent
 OBXClass* OBXPackage::addClass(OBXClassInfo* offered, int flags)
 {
     std::unique_ptr<OBXClassInfo, DeleteInfo> info(offered);
+    detail::HostEntry const inHost;
     std::string qualified = nameOr(info->getQualifiedName());
     if (qualified.empty()) {
         qualified = m_qualifiedName.str() + "." + nameOr(info->getName());

@@ -3,6 +3,7 @@
 #include "matrix/HostError.hpp"
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "obel/OBXClass.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/OBXInterface.hpp"
 #include "obel/OBXMethodInfo.hpp"
 #include "om/ObjectArrays.hpp"
@@ -116,6 +117,7 @@ yxArray_tag* omCreateOBELEmpty(obel::InternedName className)
 yxArray_tag* omConstructObjectWithClient(obel::InternedName className, int inputCount, yxArray_tag** inputs,
                                          obel::OBXClient*)
 {
+    obel::detail::HostEntry const inHost;
     obel::OBXClass& hostClass = knownClass(className);
     obel::OBXMethodInfo* constructor = hostClass.findConstructor();
     if (constructor == nullptr) {

@@ -1,6 +1,7 @@
 #include "obel/factory/basic/BindingRegistry.hpp"
 
 #include "obel/OBXInterface.hpp"
+#include "obel/HostThread.hpp"
 #include "om/ObjectArrays.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 std::unordered_map<void*, HostObject*>& bindings()
 {
+    detail::HostEntry const inHost;
     static auto* map = new std::unordered_map<void*, HostObject*>;
     return *map;
 }
@@ -29,6 +31,7 @@ HostObject* constructedObject(yxArray_tag* constructed)
 
 yxArray_tag* BindingRegistry::announce(void* native, InternedName className, bool& isNew)
 {
+    detail::HostEntry const inHost;
     isNew = false;
     if (native == nullptr) {
         return omCreateOBELEmpty(className);
@@ -62,6 +65,7 @@ yxArray_tag* BindingRegistry::announce(void* native, InternedName className, boo
 
 bool BindingRegistry::announceForConstructor(void* native, InternedName className, yxArray_tag* constructed, bool)
 {
+    detail::HostEntry const inHost;
     HostObject* object = constructedObject(constructed);
     if (native == nullptr || object == nullptr || object->native() != nullptr) {
         return false;
@@ -76,6 +80,7 @@ bool BindingRegistry::announceForConstructor(void* native, InternedName classNam
 
 bool BindingRegistry::remove(void* native)
 {
+    detail::HostEntry const inHost;
     auto& map = bindings();
     auto const found = map.find(native);
     if (found == map.end()) {

@@ -20,9 +20,9 @@
 // "contains": a Value from a marshaler and one from the collection carry
 // comparators of different sides, which never compare equal.
 //
-// The native object bound to a reference collection's object is the
-// `ReferenceCollection`; to a primitive collection's its
-// `AbstractOwnedCollection` part.
+// The native object bound to a collection's object, of either kind, is its
+// `AbstractOwnedCollection` part (qd/zero/wq/detail/HostCrossing.hpp); one of
+// the other kind than the class holds is an invalid handle.
 
 struct yxArray_tag;
 
