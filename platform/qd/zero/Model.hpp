@@ -226,7 +226,11 @@ private:
 
     // Transaction side (Transaction.cpp).
     bool isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept;
-    void endLevel(std::size_t depth, bool commit) noexcept(false);
+    // Commits the innermost level: folded into the enclosing one, or, for the
+    // outermost, reported and ended.
+    void commitInnermost();
+    // Abandons the level at `depth` and every level inside it.
+    void abandonDownTo(std::size_t depth) noexcept;
     void commitOutermost(detail::TransactionLevel& level);
     void foldInnermost();
     // Ends the innermost level, undoing what it recorded.

@@ -22,7 +22,7 @@ Transaction::Transaction(Transaction&& other) noexcept
 Transaction::~Transaction()
 {
     if (isOpen()) {
-        m_model->endLevel(std::exchange(m_depth, 0), false);
+        m_model->abandonDownTo(std::exchange(m_depth, 0));
     }
 }
 
@@ -38,9 +38,14 @@ void Transaction::commit(boost::optional<std::u16string> const&)
     if (!isOpen()) {
         throw std::logic_error("commit of a transaction that has already ended");
     }
+    // The inner level's changes would be lost without a word: the caller
+    // commits or abandons it first, and this level stays as it is.
+    if (m_model->transactionDepth() > m_depth) {
+        throw std::logic_error("commit of a transaction while a transaction inside it is still open");
+    }
     static testing::FailurePoint const failure("Transaction::commit");
     failure.hit();
-    m_model->endLevel(m_depth, true);
+    m_model->commitInnermost();
     m_depth = 0;
 }
 
@@ -167,26 +172,23 @@ void ModelImpl::retireRecord(detail::ChangeRecord& record) noexcept
     m_spareRecords->give(*record.elementType, std::move(record.storage));
 }
 
-void ModelImpl::endLevel(std::size_t depth, bool commit)
+void ModelImpl::commitInnermost()
 {
-    // Levels end innermost first. An outer level that ends while inner ones are
-    // still open takes them with it: they are abandoned.
-    while (m_depth > depth) {
-        abandonInnermost();
-    }
-    if (m_depth != depth) {
-        return;
-    }
-    if (!commit) {
-        abandonInnermost();
-        return;
-    }
     // Either may fail; the level then stays open, to be retried or abandoned.
-    if (depth == 1) {
+    if (m_depth == 1) {
         commitOutermost(innermost());
         return;
     }
     foldInnermost();
+}
+
+void ModelImpl::abandonDownTo(std::size_t depth) noexcept
+{
+    // An outer level abandoned while inner ones are still open takes them
+    // with it, innermost first.
+    while (m_depth >= depth && m_depth != 0) {
+        abandonInnermost();
+    }
 }
 
 void ModelImpl::foldInnermost()
