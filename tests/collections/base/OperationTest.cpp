@@ -7,6 +7,7 @@
 #include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 
+#include <functional>
 #include <stdexcept>
 
 namespace vel::test {
@@ -194,6 +195,56 @@ TEST_F(OperationTest, WithoutOwnerOrModelAnOperationOpensNoTransactionAndModifyi
     EXPECT_EQ(recorder.count(E::OperationOpened), 2u);
     EXPECT_EQ(recorder.count(E::Modifying), 2u);
     transaction.commit();
+}
+
+TEST_F(OperationTest, TheCollectionOfADestroyedOwnerRefusesEveryEditAndKeepsItsContents)
+{
+    // This owner keeps its members when destroyed, so removals have something to refuse.
+    bag->items.insert(a);
+    SimulationSettings const proxy = proxyFor(localId(u"p"));
+    bag->destroy();
+    ASSERT_FALSE(bag->alive);
+    std::size_t const commits = reports.size();
+    struct Edit {
+        char const* name;
+        std::function<void()> run;
+    };
+    Edit const edits[] = {
+        {"insert", [&] { bag->items.insert(b); }},
+        {"erase", [&] { bag->items.erase(a); }},
+        {"genericRemove", [&] { bag->items.getGenericInterface()->genericRemove(a); }},
+        {"basicAdd", [&] { bag->items.basicAdd(b); }},
+        {"basicRemove", [&] { bag->items.basicRemove(a); }},
+        {"addProxy", [&] { bag->items.addProxy(proxy); }},
+        {"an Operation of its own", [&] { Operation refused(bag->items); }},
+    };
+    for (Edit const& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        CollectionRecorder recorder;
+        expectInvalidHandle(edit.run);
+        EXPECT_EQ(recorder.count(E::OperationOpened), 0u) << "refused before its scope opened";
+        EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+        EXPECT_EQ(bag->items.getProxyTable(), nullptr);
+        EXPECT_EQ(model->transactionDepth(), 0u);
+    }
+    EXPECT_EQ(reports.size(), commits);
+}
+
+TEST_F(OperationTest, AnAbandonedDestroyOfTheOwnerPutsTheContentsBackThroughTheBasicOperations)
+{
+    bag->items.insert(a);
+    {
+        qd::zero::Transaction transaction = model->beginTransaction(true);
+        bag->items.erase(a);
+        bag->items.insert(b);
+        bag->destroy();
+        expectInvalidHandle([&] { bag->items.insert(a); });
+        EXPECT_EQ(items(), (std::vector<ModelElement>{b}));
+    }
+    EXPECT_TRUE(bag->alive);
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+    bag->items.insert(b);
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
 }
 
 TEST_F(OperationTest, TheBasicOperationsOfTheTypedLayerBracketAsTheirRulesSay)

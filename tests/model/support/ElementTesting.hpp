@@ -5,6 +5,7 @@
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 
 #include "foundation/core/except/IMsgIDException.hpp"
+#include "matrix/HostError.hpp"
 #include "qd/zero/ChangeReport.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
@@ -74,6 +75,22 @@ void expectMessage(std::string const& key, Action&& action)
         ADD_FAILURE() << "nothing was raised; expected " << key;
     } catch (foundation::core::except::IMsgIDException const& raised) {
         EXPECT_EQ(raised.GetID(), "qd0:messages:" + key);
+    }
+}
+
+// Runs `action` and expects the host's "InvalidHandle" of "Ostrel:class",
+// whether the host's legacy path leaves by its own error or returns.
+template <class Action>
+void expectInvalidHandle(Action&& action)
+{
+    try {
+        action();
+        ADD_FAILURE() << "expected Ostrel:class:InvalidHandle";
+    } catch (matrix::HostError const& raised) {
+        EXPECT_EQ(raised.catalog(), "Ostrel:class");
+        EXPECT_EQ(raised.key(), "InvalidHandle");
+    } catch (foundation::core::except::IMsgIDException const& raised) {
+        EXPECT_EQ(raised.GetID(), "Ostrel:class:InvalidHandle");
     }
 }
 
