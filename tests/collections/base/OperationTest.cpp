@@ -87,6 +87,43 @@ TEST_F(OperationTest, AnAbandonedOperationThatSharedTheLevelUndoesOnlyItsOwnChan
     EXPECT_EQ(storage.oldItems->getAllValues(), (std::vector<ModelElement>{a})) << "the value before the edit";
 }
 
+// An edit that made or destroyed an element in its level has done something,
+// though it recorded no change of a collection: a scope opened inside it on
+// the same collection gets a level of its own, so that abandoning that scope
+// leaves what the edit did before alone.
+TEST_F(OperationTest, AScopeInsideAnEditThatMadeOrDestroyedAnElementDoesNotShareItsLevel)
+{
+    struct Case {
+        char const* name;
+        std::function<SimulationSettings()> before; // outside the edit
+        std::function<void(SimulationSettings&)> inside; // inside the edit, recording no change
+        bool alive;
+    };
+    Case const cases[] = {
+        {"made in the edit", [] { return SimulationSettings(); },
+         [&](SimulationSettings& element) { element = newSettings(); }, true},
+        {"destroyed in the edit", [&] { return newSettings(); },
+         [](SimulationSettings& element) { element->destroy(); }, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulationSettings element = c.before();
+        {
+            Operation edit(bag->items);
+            c.inside(element);
+            ASSERT_EQ(model->storageCount(), 0u) << "nothing recorded";
+            {
+                Operation inner(bag->items);
+                EXPECT_TRUE(inner.hasTransaction()) << "a level of its own";
+            } // abandoned
+            EXPECT_EQ(static_cast<bool>(element), c.alive) << "the edit's work stays";
+            EXPECT_EQ(model->transactionDepth(), 1u);
+            edit.commit();
+        }
+        EXPECT_EQ(static_cast<bool>(element), c.alive);
+    }
+}
+
 TEST_F(OperationTest, AnAbandonedInnerOperationUndoesOnlyItsOwnChange)
 {
     bag->items.insert(a);

@@ -14,6 +14,7 @@
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
+#include "tests/platform/qd/support/CommitLog.hpp"
 #include "values/value/ValueHelpers.hpp"
 
 #include <gtest/gtest.h>
@@ -48,16 +49,20 @@ protected:
     }
     ~ModelTest() override { qd::zero::testing::clearInjectedFailures(); }
 
-    qd::zero::ChangeReport const& lastReport() const { return *reports.back(); }
+    // The last commit's report; a test that reads one when none came fails where it calls this.
+    qd::zero::ChangeReport const& lastReport(char const* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return qd::zero::test::newestReport(reports, file, line);
+    }
 
     // The last commit's change record of `element`, or null.
     qd::zero::ChangeReport::Change const* lastChangeOf(ModelElement const& element) const
     {
-        return reports.empty() ? nullptr : reports.back()->find(element);
+        return reports.empty() || !reports.back() ? nullptr : reports.back()->find(element);
     }
 
     Model model = Model::create();
-    std::vector<std::shared_ptr<qd::zero::ChangeReport const>> reports;
+    qd::zero::test::Reports reports;
 };
 
 // How many transactions were opened so far in the process.
