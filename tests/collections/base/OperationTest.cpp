@@ -8,6 +8,7 @@
 #include "qd/zero/testing/FailureInjection.hpp"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace vel::test {
@@ -122,6 +123,34 @@ TEST_F(OperationTest, AScopeInsideAnEditThatMadeOrDestroyedAnElementDoesNotShare
         }
         EXPECT_EQ(static_cast<bool>(element), c.alive);
     }
+}
+
+TEST_F(OperationTest, AnAbandonedOperationThatSharedTheLevelEndsTheTransactionsStillOpenInsideIt)
+{
+    bag->items.insert(a);
+    std::optional<qd::zero::Transaction> leftOpen;
+    SimulationSettings made;
+    {
+        Operation edit(bag->items);
+        {
+            Operation shared(bag->items);
+            ASSERT_FALSE(shared.hasTransaction());
+            bag->items.modifying();
+            bag->items.elements.clear();
+            leftOpen.emplace(model->beginTransaction(true));
+            made = newSettings();
+            EXPECT_EQ(model->transactionDepth(), 2u);
+        } // abandoned, with the transaction opened inside it still open
+        EXPECT_FALSE(leftOpen->isOpen());
+        EXPECT_EQ(model->transactionDepth(), 1u) << "the edit's level stays open for the edit";
+        EXPECT_FALSE(made) << "what the transaction inside made went with it";
+        EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+        bag->items.modifying();
+        bag->items.elements.push_back(b);
+        edit.commit();
+    }
+    EXPECT_EQ(model->transactionDepth(), 0u);
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
 }
 
 TEST_F(OperationTest, AnAbandonedInnerOperationUndoesOnlyItsOwnChange)
