@@ -111,7 +111,8 @@ PATH="$scratch/gxx/bin" "$root/scripts/record-tool-calls" "$scratch/nested" >/de
 : >"$scratch/nested.log"
 PATH="$scratch/nested/bin" KOR_TOOL_LOG="$scratch/nested.log" g++ --version >/dev/null
 nested=$(cut -f2 "$scratch/nested.log")
-[ "$nested" = "$(command -v g++)" ] || fail "recorded through stand-ins: '$nested', not $(command -v g++)"
+behind=$(awk -F'\t' '$1 == "g++" { print $2 }' "$scratch/gxx/bin/.tool-shims")
+[ "$nested" = "$behind" ] || fail "recorded through stand-ins: '$nested', not $behind"
 
 [ $failures -eq 0 ] || exit 1
 echo "tool coverage: every case judged as expected"
