@@ -54,22 +54,32 @@ judge() {
   done
 }
 
-# A small CMake project, configured and built the way the stages do it (CMake
-# takes gmake for make where it can).
+# A small CMake project with a static library, configured and built the way
+# the stages do it, binutils named (CMake takes gmake for make where it can).
 mkdir -p "$scratch/project"
 cat >"$scratch/project/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.20)
 project(probe LANGUAGES CXX)
+add_library(probe_parts STATIC parts.cpp)
 add_executable(probe main.cpp)
+target_link_libraries(probe PRIVATE probe_parts)
 EOF
-echo 'int main() { return 0; }' >"$scratch/project/main.cpp"
+echo 'int part() { return 0; }' >"$scratch/project/parts.cpp"
+echo 'int part(); int main() { return part(); }' >"$scratch/project/main.cpp"
+# build_with COMPILER [CMAKE_ARGUMENT...]
 build_with() {
-  cmake -S "$scratch/project" -B "$scratch/build-$1" -DCMAKE_CXX_COMPILER="$1" -DCMAKE_LINKER=ld &&
-    cmake --build "$scratch/build-$1"
+  local compiler=$1; shift
+  cmake -S "$scratch/project" -B "$scratch/build-$compiler-$#" -DCMAKE_CXX_COMPILER="$compiler" "$@" &&
+    cmake --build "$scratch/build-$compiler-$#"
+}
+binutils() {
+  echo "-DCMAKE_LINKER=$(command -v ld) -DCMAKE_AR=$(command -v ar) -DCMAKE_RANLIB=$(command -v ranlib)"
 }
 
-record gxx build_with g++
-record clang build_with clang++
+# shellcheck disable=SC2046 # binutils' words are split on purpose
+record gxx build_with g++ $(binutils)
+# shellcheck disable=SC2046
+record clang build_with clang++ $(binutils)
 grep -q "^g++	" "$scratch/gxx.log" || fail "the g++ build's record lacks g++: $(sort -u "$scratch/gxx.log")"
 grep -Eq "^g?make	" "$scratch/gxx.log" || fail "the g++ build's record lacks make: $(sort -u "$scratch/gxx.log")"
 grep -q "^clang++	" "$scratch/clang.log" || fail "the clang++ build's record lacks clang++"
@@ -82,10 +92,17 @@ judge "a g++ build with no row for g++" fail "$scratch/gxx.log" "$(rows_without 
 judge "a build with no rows at all for its tools" fail "$scratch/gxx.log" "$(rows_without cmake make g++)" \
   cmake "g?make" "g\+\+"
 
+# Left to itself, CMake takes LLVM's archiver for clang++ where the machine has
+# it, though neither clang nor the rows bring it: the stages name binutils'.
+if command -v llvm-ar >/dev/null; then
+  record clang-own build_with clang++
+  judge "a clang++ build that lets CMake pick LLVM's archiver" fail "$scratch/clang-own.log" "$all_rows" "llvm-ar"
+fi
+
 # A stage that moves to another generator is caught too, where the machine has one.
 if command -v ninja >/dev/null; then
-  record ninja sh -c "cmake -S '$scratch/project' -B '$scratch/build-ninja' -G Ninja -DCMAKE_CXX_COMPILER=g++ \
-    -DCMAKE_LINKER=ld && cmake --build '$scratch/build-ninja'"
+  # shellcheck disable=SC2046
+  record ninja build_with g++ -G Ninja $(binutils)
   judge "a Ninja build" fail "$scratch/ninja.log" "$all_rows" ninja
 fi
 
