@@ -13,14 +13,22 @@ install(TARGETS kor_datamodel qdzero_platform
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# Headers are installed one by one, each under its own directory, so that no
+# directory without a header (the generator's, say) appears under the prefix.
+# The stand-in's testing/ headers serve this project's tests only.
+function(kor_install_headers source_dir destination)
+  file(GLOB_RECURSE headers RELATIVE ${source_dir} CONFIGURE_DEPENDS ${source_dir}/*.hpp)
+  list(FILTER headers EXCLUDE REGEX "(^|/)testing/")
+  foreach(header IN LISTS headers)
+    get_filename_component(header_dir ${header} DIRECTORY)
+    install(FILES ${source_dir}/${header} DESTINATION ${destination}/${header_dir})
+  endforeach()
+endfunction()
+
 foreach(layer values collections model binding)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kor_datamodel/${layer}
-    FILES_MATCHING PATTERN "*.hpp")
+  kor_install_headers(${PROJECT_SOURCE_DIR}/${layer} ${CMAKE_INSTALL_INCLUDEDIR}/kor_datamodel/${layer})
 endforeach()
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qdzero_platform
-  FILES_MATCHING PATTERN "*.hpp")
+kor_install_headers(${PROJECT_SOURCE_DIR}/platform ${CMAKE_INSTALL_INCLUDEDIR}/qdzero_platform)
 
 install(EXPORT kor_datamodelTargets
   NAMESPACE kor_datamodel::

@@ -19,7 +19,9 @@ std::string showHostValue(obel::testing::HostSession& session, yxArray_tag* valu
     std::ostringstream text;
     switch (yxGetClassID(value)) {
     case yx::Char:
-        return "\"" + kq::i18n::ustring_to_utf8(yxGetString_UTF16(value)) + "\"";
+        // Streamed rather than joined with operator+, on which g++ 12 at -O2 warns falsely (-Wrestrict).
+        text << '"' << kq::i18n::ustring_to_utf8(yxGetString_UTF16(value)) << '"';
+        return text.str();
     case yx::Logical:
         return yxGetScalarAt(value, 0) != 0 ? "true" : "false";
     case yx::Object: {

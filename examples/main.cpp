@@ -12,9 +12,12 @@
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
 
+#include <dlfcn.h>
+
 #include <bit>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -172,6 +175,12 @@ int main(int argc, char** argv)
     try {
         std::cout << "-- loading " << libraryPath << " and entering its module kor_datamodel\n";
         host.load(libraryPath, "kor_datamodel");
+        // A host keeps the modules it loaded until the process ends, and the
+        // library's metamodel lives as long as the library: the session's
+        // closing of it on the way out must not unload it.
+        if (dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) == nullptr) {
+            throw std::runtime_error(std::string("cannot keep the library loaded: ") + dlerror());
+        }
         runScript(host);
     } catch (std::exception const& e) {
         std::cerr << "   error: " << e.what() << '\n';

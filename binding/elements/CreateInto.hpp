@@ -12,6 +12,7 @@
 #include "binding/elements/ElementConversions.hpp"
 #include "binding/elements/HostNames.hpp"
 #include "binding/elements/HostValues.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "collections/map/ElementMap.hpp"
 #include "model/pattern/Transactions.hpp"
 #include "obel/OBXClass.hpp"
@@ -71,7 +72,7 @@ public:
         transaction.commit();
         *outputCount = 1;
         if (outputs != nullptr) {
-            outputs[0] = announceElement(member.getImpl(), hostNameOfElement<Member>(member.getImpl()));
+            outputs[0] = qd::zero::wq::bindElement(member.getImpl(), hostNameOfElement<Member>(member.getImpl()));
         }
     }
 
@@ -87,7 +88,7 @@ void addCreateIntoMethod(obel::OBXClass& hostClass, char const* name, typename C
     obel::factory::impl::Invoker::createSignature(method->signature, "", hostNameOf<Member>().c_str(),
                                                   hostNameOf<Owner>().c_str(), "any", "char");
     method->signature->setNumOptionalInputs(2);
-    hostClass.addMethod(method.release());
+    qd::zero::wq::handOver(hostClass, std::move(method));
 }
 
 } // namespace vel::wq

@@ -2,8 +2,7 @@
 
 #include "binding/elements/ElementConversions.hpp"
 #include "binding/elements/HostNames.hpp"
-#include "binding/elements/HostValues.hpp"
-#include "obel/factory/basic/BindingRegistry.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "qd/zero/Builder.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/meta/Class.hpp"
@@ -23,7 +22,7 @@ using qd::zero::ModelElement;
 qd::zero::Model modelOf(int inputCount, yxArray_tag** inputs)
 {
     void* native = inputCount < 1 ? nullptr : nativeOfFirstObject(inputs[0], hostNameOfClass(qd::zero::Model::metaClass()));
-    auto* model = static_cast<qd::zero::ModelImpl*>(native);
+    qd::zero::ModelImpl* model = qd::zero::wq::modelOfNative(native);
     if (model == nullptr || !model->isAlive()) {
         qd::zero::reportException(qd0::messages::CannotCreateWithoutModel());
     }
@@ -81,11 +80,7 @@ void constructElement(qd::zero::meta::Class const& metaclass, yxArray_tag** outp
     ModelElement const element = builder->create(id);
     qd::zero::ModelElementImpl* impl = element.getImpl();
     obel::InternedName const name = impl == nullptr ? hostNameOfClass(metaclass) : hostNameOfClass(impl->getMetaClass());
-    yxArray_tag* constructed = outputs == nullptr ? nullptr : outputs[0];
-    // Only a new binding holds a reference: one that did not happen has nothing to give back later.
-    if (obel::factory::basic::BindingRegistry::announceForConstructor(impl, name, constructed, true) && impl != nullptr) {
-        impl->addRef();
-    }
+    qd::zero::wq::bindConstructedElement(impl, name, outputs == nullptr ? nullptr : outputs[0]);
 }
 
 void invokeStaticMetaClass(obel::factory::impl::Invoker const& invoker, void* /*hostArgument*/, int* outputCount,
@@ -98,7 +93,7 @@ void invokeStaticMetaClass(obel::factory::impl::Invoker const& invoker, void* /*
         qd::zero::meta::ClassImpl* impl = metaclass.getImpl();
         obel::InternedName const name = hostNameOfClass(impl == nullptr ? qd::zero::meta::Class::metaClass()
                                                                         : impl->getMetaClass());
-        outputs[0] = announceElement(impl, name);
+        outputs[0] = qd::zero::wq::bindElement(impl, name);
     }
     if (*outputCount == 0) {
         *outputCount = 1;

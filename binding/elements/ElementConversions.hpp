@@ -6,6 +6,7 @@
 // which the callers refuse each in their own way.
 
 #include "binding/elements/HostNames.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "obel/OBXInterface.hpp"
 #include "om/ObjectManager.hpp"
 #include "yx/ArrayInterface.hpp"
@@ -15,26 +16,19 @@ namespace vel::wq {
 // The native object bound to the first object of an object array under `className`; null for any other array.
 void* nativeOfFirstObject(yxArray_tag const* input, obel::InternedName className);
 
-// Elements are bound as their framework part (qd::zero::ModelElementImpl).
-template <class C>
-C elementOfNative(void* native)
-{
-    return C(static_cast<typename C::Impl*>(static_cast<qd::zero::ModelElementImpl*>(native)));
-}
-
 // selfAsActor and its siblings: the element behind a property access's self, not tested for liveness.
 template <class C>
 C selfAs(obel::OBXInterface const* self)
 {
     void* native = self == nullptr ? nullptr : self->getNativeObject(hostNameOf<C>());
-    return elementOfNative<C>(native);
+    return qd::zero::wq::handleOfNative<C>(native);
 }
 
 // extractActor and its siblings: the element held by the first object of an object array.
 template <class C>
 C extract(yxArray_tag const* input)
 {
-    return elementOfNative<C>(nativeOfFirstObject(input, hostNameOf<C>()));
+    return qd::zero::wq::handleOfNative<C>(nativeOfFirstObject(input, hostNameOf<C>()));
 }
 
 } // namespace vel::wq

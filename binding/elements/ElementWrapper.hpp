@@ -14,8 +14,9 @@
 
 #include "binding/elements/ElementConstruction.hpp"
 #include "binding/elements/HostNames.hpp"
-#include "binding/factory/impl/AdaptedClassAccessors.hpp"
+#include "binding/elements/AdaptedClassAccessors.hpp"
 #include "binding/factory/impl/MethodImpl.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "binding/wq/QD0WrapperInfo.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXPackage.hpp"
@@ -60,7 +61,7 @@ void addReadOnlyProperty(obel::OBXClass& hostClass, char const* name,
     std::unique_ptr<obel::factory::impl::PropertyImpl> property(new obel::factory::impl::PropertyImpl(name, 0, ""));
     property->getter = new obel::factory::impl::AdaptedClassGetter<T, C>(get);
     property->setter = ownedSetter.release();
-    hostClass.addProperty(property.release());
+    qd::zero::wq::handOver(hostClass, std::move(property));
 }
 
 template <class T, class C>
@@ -88,7 +89,7 @@ public:
                                                       hostNameOfClass(qd::zero::Model::metaClass()).c_str(),
                                                       "any", "any");
         construct->signature->setNumOptionalInputs(2);
-        hostClass->addMethod(construct.release());
+        qd::zero::wq::handOver(*hostClass, std::move(construct));
         ElementBinding<C>::defineMembers(*hostClass);
         obel::factory::impl::addMethodImpl(*hostClass, "StaticMetaClass", staticOverridingAll, &invokeStaticMetaClass,
                                            obel::factory::impl::targetOf(&C::metaClass), "",
@@ -101,8 +102,7 @@ public:
 template <class Wrapper>
 void registerElementWrapper(obel::OBXPackage* package)
 {
-    std::unique_ptr<Wrapper> description(new Wrapper());
-    package->addClass(description.release(), 2);
+    qd::zero::wq::handOver(*package, std::unique_ptr<Wrapper>(new Wrapper()), 2);
 }
 
 } // namespace vel::wq

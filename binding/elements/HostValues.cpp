@@ -1,19 +1,12 @@
 #include "binding/elements/HostValues.hpp"
 
-#include "binding/support/HostClass.hpp"
-#include "obel/OBXClass.hpp"
 #include "obel/factory/ExtractString.hpp"
-#include "obel/factory/basic/BindingRegistry.hpp"
 #include "qd/zero/collections/GenericCollectionInterface.hpp"
 #include "values/messages/Qd0Messages.hpp"
 #include "values/messages/ReportException.hpp"
-#include "yx/UniqueArray.hpp"
 
-#include <cstring>
 
 namespace vel::wq {
-
-using obel::factory::basic::BindingRegistry;
 
 OBXValue HostValue<std::u16string>::toWord(std::u16string const& value)
 {
@@ -25,37 +18,6 @@ std::u16string HostValue<std::u16string>::fromWord(OBXValue word)
     return obel::factory::extractString(arrayOfWord(word));
 }
 
-yxArray_tag* enumerationObject(obel::InternedName className, std::int32_t value)
-{
-    obel::OBXClass& hostClass = qd::zero::wq::requireHostClass(className);
-    yx::UniqueArray const matrix(yxCreateNumericMatrix(1, 1, yx::Int32, yx::Real));
-    std::memcpy(yxGetData(matrix.get()), &value, sizeof value);
-    return omCreateBuiltinBasedArrayFromUnderlyingArray(hostClass.getDataType(), matrix.get());
-}
-
-std::int32_t enumerationValue(yxArray_tag const* array, obel::InternedName className)
-{
-    // A member of another enumeration, a number or an empty array names no
-    // literal of this one: storing it would lose the value without a word.
-    if (array == nullptr || !omIsOBEL(array) || !yxIsClass(array, className.c_str())
-        || omGetNumberOfElementsInUnderlyingArray(array) == 0) {
-        qd::zero::reportException(qd0::messages::CannotCastIncompatibleTypes(className.str()));
-    }
-    std::int32_t value = 0;
-    std::memcpy(&value, yxGetData(omGetUnderlyingArray(array)), sizeof value);
-    return value;
-}
-
-yxArray_tag* announceElement(qd::zero::ModelElementImpl* element, obel::InternedName className)
-{
-    bool isNew = false;
-    yxArray_tag* object = BindingRegistry::announce(element, className, isNew);
-    if (isNew && element != nullptr) {
-        element->addRef();
-    }
-    return object;
-}
-
 bool clearsReference(yxArray_tag const* array)
 {
     return array != nullptr && yxGetNumberOfElements(array) == 0;
@@ -64,17 +26,6 @@ bool clearsReference(yxArray_tag const* array)
 void refuseElementInput(obel::InternedName className)
 {
     qd::zero::reportException(qd0::messages::CannotCastIncompatibleTypes(className.str()));
-}
-
-yxArray_tag* announceCollection(qd::zero::AbstractOwnedCollection const* collection, obel::InternedName className)
-{
-    auto* native = const_cast<qd::zero::AbstractOwnedCollection*>(collection);
-    bool isNew = false;
-    yxArray_tag* object = BindingRegistry::announce(native, className, isNew);
-    if (isNew && native != nullptr && native->owner != nullptr) {
-        native->owner->addRef();
-    }
-    return object;
 }
 
 obel::InternedName hostClassOfCollection(qd::zero::ReferenceCollection const* collection)

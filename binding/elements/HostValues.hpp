@@ -7,7 +7,9 @@
 
 #include "binding/elements/ElementConversions.hpp"
 #include "binding/elements/HostNames.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "binding/wq/EnumBinding.hpp"
+#include "binding/wq/EnumObjects.hpp"
 #include "obel/factory/impl/Accessors.hpp"
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
@@ -66,25 +68,21 @@ struct HostValue<std::u16string> {
 // The enumeration's member object for a value, and back. Only a member of
 // exactly the enumeration's class is read; anything else is refused with
 // "CannotCastIncompatibleTypes" naming the class.
-yxArray_tag* enumerationObject(obel::InternedName className, std::int32_t value);
-std::int32_t enumerationValue(yxArray_tag const* array, obel::InternedName className);
-
 template <qd::zero::payload::RegisteredEnum E>
 struct HostValue<E> {
     static constexpr bool isArray = true;
     static char const* typeName() { return qd::zero::wq::qualifiedNameText<E>().c_str(); }
     static OBXValue toWord(E value)
     {
-        return wordOfArray(enumerationObject(qd::zero::wq::internedNameOf<E>(), static_cast<std::int32_t>(value)));
+        return wordOfArray(qd::zero::wq::makeEnumObjects(qd::zero::wq::internedNameOf<E>(),
+                                                         {static_cast<std::int32_t>(value)}));
     }
     static E fromWord(OBXValue word)
     {
-        return static_cast<E>(enumerationValue(arrayOfWord(word), qd::zero::wq::internedNameOf<E>()));
+        return static_cast<E>(qd::zero::wq::firstEnumValue(arrayOfWord(word), qd::zero::wq::internedNameOf<E>()));
     }
 };
 
-// The element as its bound host object; a first binding takes one reference for the host.
-yxArray_tag* announceElement(qd::zero::ModelElementImpl* element, obel::InternedName className);
 // Whether a setter's input clears the reference: only an array without elements does.
 bool clearsReference(yxArray_tag const* array);
 [[noreturn]] void refuseElementInput(obel::InternedName className);
@@ -95,7 +93,7 @@ struct HostValue<C> {
     static char const* typeName() { return hostNameOf<C>().c_str(); }
     static OBXValue toWord(C const& element)
     {
-        return wordOfArray(announceElement(element.getImpl(), hostNameOfElement<C>(element.getImpl())));
+        return wordOfArray(qd::zero::wq::bindElement(element.getImpl(), hostNameOfElement<C>(element.getImpl())));
     }
     // An object of the class, or an empty array for no element; anything else is refused.
     static C fromWord(OBXValue word)
@@ -112,9 +110,7 @@ struct HostValue<C> {
     }
 };
 
-// A collection as its bound host object of the framework's collection class;
-// a first binding takes one reference on the collection's owner.
-yxArray_tag* announceCollection(qd::zero::AbstractOwnedCollection const* collection, obel::InternedName className);
+// A collection as its bound host object of the framework's collection class.
 obel::InternedName hostClassOfCollection(qd::zero::ReferenceCollection const* collection);
 obel::InternedName hostClassOfCollection(qd::zero::AbstractPrimitiveCollection const* collection);
 
@@ -124,7 +120,7 @@ struct HostValue<qd::zero::ReferenceCollection const*> {
     static char const* typeName() noexcept { return "qd.zero.Set"; }
     static OBXValue toWord(qd::zero::ReferenceCollection const* collection)
     {
-        return wordOfArray(announceCollection(collection, hostClassOfCollection(collection)));
+        return wordOfArray(qd::zero::wq::bindCollection(collection, hostClassOfCollection(collection)));
     }
 };
 
@@ -134,7 +130,7 @@ struct HostValue<qd::zero::AbstractPrimitiveCollection const*> {
     static char const* typeName() noexcept { return "qd.zero.PrimitiveSet"; }
     static OBXValue toWord(qd::zero::AbstractPrimitiveCollection const* collection)
     {
-        return wordOfArray(announceCollection(collection, hostClassOfCollection(collection)));
+        return wordOfArray(qd::zero::wq::bindCollection(collection, hostClassOfCollection(collection)));
     }
 };
 

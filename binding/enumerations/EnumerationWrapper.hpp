@@ -13,6 +13,7 @@
 
 #include "binding/factory/impl/MethodImpl.hpp"
 #include "binding/support/HostClass.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "binding/wq/EnumBinding.hpp"
 #include "binding/wq/EnumHiddenMethods.hpp"
 #include "binding/wq/QD0EnumInfo.hpp"
@@ -48,9 +49,7 @@ public:
         using obel::factory::impl::targetOf;
         QD0EnumInfo<E>::defineClass(hostClass, client);
         for (EnumMember const& member : EnumBinding<E>::members) {
-            std::unique_ptr<QD0EnumValueInfo<E>> value(
-                new QD0EnumValueInfo<E>(member.name, hostClass, client, member.value));
-            hostClass->addEnumerationValue(value.release());
+            handOver(*hostClass, std::make_unique<QD0EnumValueInfo<E>>(member.name, hostClass, client, member.value));
         }
         obel::factory::detail::initStringDataTypes();
         char const* const self = this->getQualifiedName();
@@ -74,7 +73,7 @@ void registerEnumerationWrapper(obel::OBXPackage* package)
 {
     using E = typename Wrapper::Enumeration;
     std::string const qualifiedName = qd::zero::wq::qualifiedNameOf<E>();
-    package->addClass(new Wrapper(), 2);
+    qd::zero::wq::handOver(*package, std::unique_ptr<Wrapper>(new Wrapper()), 2);
     obel::OBXClass& hostClass = qd::zero::wq::requireHostClass(obel::internal::makeInterned(qualifiedName));
     // Asked once and left unused: the host defines the class on this first
     // request, so a definition that fails does so while registering.

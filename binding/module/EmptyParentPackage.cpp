@@ -23,24 +23,23 @@ EmptyParentPackage::EmptyParentPackage(std::string const& qualifiedName)
     }
 }
 
-obel::OBXPackage* EmptyParentPackage::registerPackage()
+obel::OBXPackage* EmptyParentPackage::registerPackage(std::unique_ptr<EmptyParentPackage> package)
 {
-    if (parentName.empty()) {
-        return obel::OBXPackage::addPackage(this);
+    if (package->parentName.empty()) {
+        return obel::OBXPackage::addPackage(package.release());
     }
-    obel::InternedName const parentKey = toInternedName(parentName);
+    obel::InternedName const parentKey = toInternedName(package->parentName);
     obel::OBXPackage* parent = obel::OBXPackage::getPackage(parentKey);
     if (parent == nullptr) {
-        std::unique_ptr<EmptyParentPackage> missing(new EmptyParentPackage(parentName));
-        missing.release()->registerPackage();
+        registerPackage(std::make_unique<EmptyParentPackage>(package->parentName));
         parent = obel::OBXPackage::getPackage(parentKey);
         // A parent name the host registers under another name (".a" is the
         // top-level package "a") leaves nothing to add this package to.
         if (parent == nullptr) {
-            throw std::logic_error("the host has no package \"" + parentName + "\" after registering it");
+            throw std::logic_error("the host has no package \"" + package->parentName + "\" after registering it");
         }
     }
-    return parent->addSubPackage(this);
+    return parent->addSubPackage(package.release());
 }
 
 } // namespace qd::zero::wq

@@ -10,6 +10,7 @@
 #include "obel/OBXPackageInfo.hpp"
 #include "qd/zero/wq/MarshalerRegistrar.hpp"
 
+#include <memory>
 #include <string>
 
 namespace obel {
@@ -38,8 +39,10 @@ public:
     char const* getH1Line() const override { return nullptr; }
     char const* getHelpText() const override { return nullptr; }
 
-    // Registers the package with the host, inside its parent; the host owns it from then on.
-    obel::OBXPackage* registerPackage();
+    // Registers the package with the host, inside its parent. The package is
+    // handed to the host by the call that adds it, the last step: when a step
+    // before fails, it is destroyed here with the exception.
+    static obel::OBXPackage* registerPackage(std::unique_ptr<EmptyParentPackage> package);
 
     std::string const& parentPackageName() const noexcept { return parentName; }
 

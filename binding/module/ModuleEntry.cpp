@@ -11,6 +11,7 @@
 #include "om/ObjectManager.hpp"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace wq {
@@ -29,9 +30,8 @@ namespace {
 
 obel::OBXPackage* createVelPackage()
 {
-    // A host block, freed by the block's own delete if construction throws.
-    std::unique_ptr<wq::velPackage> package(new wq::velPackage());
-    return package.release()->registerPackage();
+    // A host block, freed by the block's own delete if construction or registration throws.
+    return qd::zero::wq::EmptyParentPackage::registerPackage(std::make_unique<wq::velPackage>());
 }
 
 class EnumMarshalerRegistrar {

@@ -1,6 +1,7 @@
 #include "binding/wq/EnumObjects.hpp"
 
 #include "binding/support/HostClass.hpp"
+#include "binding/wq/EnumMarshalling.hpp"
 #include "obel/OBXClass.hpp"
 #include "om/ObjectManager.hpp"
 #include "yx/ArrayInterface.hpp"
@@ -40,6 +41,15 @@ std::int32_t firstEnumValueOr0(yxArray_tag const* array, obel::InternedName clas
     std::vector<std::int32_t> values;
     if (array == nullptr || !readEnumValues(array, className, values) || values.empty()) {
         return 0;
+    }
+    return values.front();
+}
+
+std::int32_t firstEnumValue(yxArray_tag const* array, obel::InternedName className)
+{
+    std::vector<std::int32_t> values;
+    if (array == nullptr || !readEnumValues(array, className, values) || values.empty()) {
+        refuseIncompatible(className);
     }
     return values.front();
 }

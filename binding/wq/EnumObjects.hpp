@@ -24,6 +24,10 @@ bool readEnumValues(yxArray_tag const* array, obel::InternedName className, std:
 // for anything that is no such object.
 std::int32_t firstEnumValueOr0(yxArray_tag const* array, obel::InternedName className);
 
+// The same, but an empty array and anything that is no such object are
+// refused with "CannotCastIncompatibleTypes" naming the class.
+std::int32_t firstEnumValue(yxArray_tag const* array, obel::InternedName className);
+
 // A new 1 x n object array of the class holding `values`, or an empty array
 // of the class when there are none. The working matrix is destroyed on
 // every path; values of a class the host does not know are refused

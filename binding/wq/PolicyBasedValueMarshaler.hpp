@@ -54,18 +54,14 @@ public:
             empty.type = type;
             return empty;
         }
-        std::vector<std::int32_t> values;
-        if (array == nullptr || !readEnumValues(array, hostClassName(), values) || values.empty()) {
-            refuseIncompatible(hostClassName());
-        }
-        Value single(type, static_cast<E>(values.front()), ValueFlags::Single);
+        Value single(type, static_cast<E>(firstEnumValue(array, hostClassName())), ValueFlags::Single);
         single.checkCompatible<E>();
         return single;
     }
 
     Value toUnmanagedSetValue(yxArray_tag* array) override
     {
-        return unmanagedContainerValue(type, ValueFlags::Set, valuesOf<std::set<E>>(this->toValueVector(array)));
+        return unmanagedContainerValue(type, valuesOf<std::set<E>>(this->toValueVector(array)), ValueFlags::Set);
     }
 
     char const* getHostClassName() const override

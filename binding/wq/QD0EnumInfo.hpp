@@ -5,6 +5,7 @@
 // members and the hidden methods (binding/enumerations/EnumerationWrapper.hpp).
 
 #include "binding/factory/NonHandleClassInfo.hpp"
+#include "binding/support/HostCrossing.hpp"
 #include "binding/wq/Ctor.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXMethodSignature.hpp"
@@ -41,7 +42,7 @@ public:
         constructor->signature = obel::OBXMethodSignature::createMethodSignature();
         constructor->signature->addInputType(obel::internal::makeInterned("any"));
         constructor->signature->addOutputType(hostClass->getDataType());
-        hostClass->addMethod(constructor.release());
+        handOver(*hostClass, std::move(constructor));
     }
 
     // Empty until the first definition derives it.

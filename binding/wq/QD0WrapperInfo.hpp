@@ -4,11 +4,9 @@
 // element goes back when the host lets its object go.
 
 #include "binding/factory/HandleClassInfo.hpp"
+#include "binding/support/HostCrossing.hpp"
 
 namespace qd::zero::wq {
-
-// Ends the binding of an element and gives back the reference its first binding took.
-void releaseBoundElement(void* instance);
 
 template <class Handle>
 class QD0WrapperInfo : public obel::factory::HandleClassInfo<Handle, false> {

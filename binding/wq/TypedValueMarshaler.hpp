@@ -4,25 +4,13 @@
 // them.
 
 #include "qd/zero/wq/ValueMarshaler.hpp"
-#include "values/value/ValueHelpers.hpp"
+#include "values/value/UnmanagedValue.hpp"
 
 #include <set>
 #include <utility>
 #include <vector>
 
 namespace qd::zero::wq {
-
-// An unmanaged list or set Value of E's type holding `values`, split by the
-// enumeration's extractor.
-template <class Container>
-Value unmanagedContainerValue(meta::Type const& type, ValueFlags flags, Container values)
-{
-    Value value(type, std::move(values), flags);
-    value.extractor = &Value::typeMapperBasedExtractor<Container>;
-    value.setUnmanaged();
-    value.template checkCompatible<Container>();
-    return value;
-}
 
 // The enumeration values of single Values of E, each checked, inserted in order.
 template <class Container>
@@ -41,7 +29,7 @@ class AbstractTypedValueMarshaler : public ValueMarshaler {
 public:
     Value toUnmanagedSequenceValue(yxArray_tag* array) override
     {
-        return unmanagedContainerValue(getType(), ValueFlags::Sequence, valuesOf<std::vector<E>>(toValueVector(array)));
+        return unmanagedContainerValue(getType(), valuesOf<std::vector<E>>(toValueVector(array)), ValueFlags::Sequence);
     }
 };
 

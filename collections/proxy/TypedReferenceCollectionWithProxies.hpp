@@ -160,10 +160,13 @@ public:
         if (id.otherModel && !property.isNull() && property->isCrossModelForbidden()) {
             reportException(qd0::messages::CannotCreateCrossModelAssociation());
         }
-        if (!proxies) {
-            proxies = std::make_unique<ProxyTable>();
-        }
-        rules::mutate(*this, [&] { proxies->try_emplace(id, proxy); });
+        // The table is made inside the bracket: a refused edit leaves none behind.
+        rules::mutate(*this, [&] {
+            if (!proxies) {
+                proxies = std::make_unique<ProxyTable>();
+            }
+            proxies->try_emplace(id, proxy);
+        });
     }
 
     // Withdraws the entry filed under the proxy's identity, whatever handle it

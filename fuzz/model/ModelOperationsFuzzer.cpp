@@ -2,8 +2,10 @@
 // setters, dimension edits, creations into and renames within the maps that
 // contain variables, reference changes, reference list edits, destructions, and nested transactions
 // committed or abandoned at random. After every abandoned outermost
-// transaction the model must read exactly as before it began. Refusals with
-// the system's message are expected; anything else escapes and is a finding.
+// transaction the model must read exactly as before it began, and a change
+// tried on a destroyed element must be refused with "InvalidHandle" and leave
+// that element and the model as they were. Refusals with the system's message
+// are expected; anything else escapes and is a finding.
 
 #include "fuzz/support/ModelState.hpp"
 
@@ -17,6 +19,7 @@
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 
 #include "foundation/core/except/IMsgIDException.hpp"
+#include "matrix/HostError.hpp"
 #include "qd/zero/Uuid.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +62,21 @@ struct Session {
         ModelElement const& chosen = made[input.ConsumeIntegralInRange<std::size_t>(0, made.size() - 1)];
         if (model->findElement(chosen->identifier()) != chosen ||
             !chosen->getMetaClass()->conformsTo(T::metaClass())) {
+            return T();
+        }
+        return handleCast<T>(chosen);
+    }
+
+    // A destroyed element of class T that still has its model, or an empty
+    // handle (a destroyed handle reads false: test it with isNull).
+    template <class T>
+    T pickDestroyed()
+    {
+        if (made.empty()) {
+            return T();
+        }
+        ModelElement const& chosen = made[input.ConsumeIntegralInRange<std::size_t>(0, made.size() - 1)];
+        if (chosen->alive || !chosen->getModel() || !chosen->getMetaClass()->conformsTo(T::metaClass())) {
             return T();
         }
         return handleCast<T>(chosen);
@@ -139,6 +158,46 @@ struct Session {
         return made;
     }
 
+    // One change of each kind tried on a destroyed element: a setter, a
+    // reference, a collection edit, a creation into a map.
+    void changeDestroyed()
+    {
+        ModelElement target;
+        std::function<void()> change;
+        if (auto actor = pickDestroyed<vel::Actor>(); !actor.isNull()) {
+            target = actor;
+            switch (input.ConsumeIntegralInRange(0, 3)) {
+            case 0: change = [this, actor] { actor->setBirthTime(input.ConsumeFloatingPoint<double>()); }; break;
+            case 1: change = [this, actor] { actor->setParent(pick<vel::Actor>()); }; break;
+            case 2: change = [this, actor] { editSequence(actor->getInhabitantsMutable()); }; break;
+            default: change = [this, actor] { createVariableInto(actor, &vel::Actor::Impl::createIntoAttributes); }; break;
+            }
+        } else if (auto variable = pickDestroyed<vel::Variable>(); !variable.isNull()) {
+            target = variable;
+            change = input.ConsumeBool() ? std::function<void()>([this, variable] { variable->setName(text()); })
+                                         : std::function<void()>([this, variable] { editDimensions(variable); });
+        } else if (auto behavior = pickDestroyed<vel::Behavior>(); !behavior.isNull()) {
+            target = behavior;
+            change = [this, behavior] { behavior->setType(pick<vel::BehaviorType>()); };
+        } else {
+            return;
+        }
+        kor::fuzz::ModelState const modelBefore = kor::fuzz::readModelState(model, made);
+        std::vector<kor::fuzz::PropertyState> const before = kor::fuzz::readElementState(target);
+        try {
+            change();
+        } catch (matrix::HostError const& refused) {
+            if (refused.key() != "InvalidHandle") {
+                throw;
+            }
+        }
+        if (!(kor::fuzz::readElementState(target) == before) ||
+            !(kor::fuzz::readModelState(model, made) == modelBefore)) {
+            std::fprintf(stderr, "a change of a destroyed element changed the model\n");
+            std::abort();
+        }
+    }
+
     void stepActors()
     {
         switch (input.ConsumeIntegralInRange(0, 5)) {
@@ -197,7 +256,7 @@ struct Session {
 
     void step()
     {
-        switch (input.ConsumeIntegralInRange(0, 16)) {
+        switch (input.ConsumeIntegralInRange(0, 17)) {
         case 0: create<vel::SimulationSettings>(); break;
         case 1: create<vel::BehaviorType>(); break;
         case 2: create<vel::Behavior>(); break;
@@ -253,6 +312,7 @@ struct Session {
         case 12: begin(); break;
         case 13: end(true); break;
         case 14: end(false); break;
+        case 15: changeDestroyed(); break;
         default: stepActors(); break;
         }
     }

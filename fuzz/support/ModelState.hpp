@@ -61,6 +61,18 @@ inline PropertyState readProperty(qd::zero::ModelElement const& element, qd::zer
     return state;
 }
 
+// Every property of `element`'s class and its superclasses, live or not.
+inline std::vector<PropertyState> readElementState(qd::zero::ModelElement const& element)
+{
+    std::vector<PropertyState> properties;
+    for (qd::zero::meta::Class type = element->getMetaClass(); !type.isNull(); type = type->getSuperclass()) {
+        for (qd::zero::meta::Property const& property : type->getProperties()) {
+            properties.push_back(readProperty(element, property));
+        }
+    }
+    return properties;
+}
+
 // The state of `elements` that are live in `model`; others are left out, so
 // that a list of every element ever made can be passed.
 inline ModelState readModelState(qd::zero::Model const& model, std::vector<qd::zero::ModelElement> const& elements)
@@ -72,12 +84,7 @@ inline ModelState readModelState(qd::zero::Model const& model, std::vector<qd::z
         if (model->findElement(id) != element) {
             continue;
         }
-        std::vector<PropertyState>& properties = state.elements[id];
-        for (qd::zero::meta::Class type = element->getMetaClass(); !type.isNull(); type = type->getSuperclass()) {
-            for (qd::zero::meta::Property const& property : type->getProperties()) {
-                properties.push_back(readProperty(element, property));
-            }
-        }
+        state.elements[id] = readElementState(element);
     }
     return state;
 }

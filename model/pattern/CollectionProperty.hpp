@@ -1,18 +1,15 @@
 #pragma once
 // What the descriptors of owned reference collections (reference lists and
-// containment maps) share: the owned collection, its getters, its snapshot
-// in the change storage and its undo, its non-owning Values, and the
-// framework's inverse-end and disassociation calls that reach it.
+// containment maps) add to the owned-collection field: reading with proxies
+// resolved, the snapshot in the change storage (proxies included) and its
+// undo, the comparison that drops a change, and the framework's inverse-end
+// and disassociation calls that reach the collection.
 
-#include "model/pattern/ChangeStorage.hpp"
-#include "model/pattern/PropertyList.hpp"
+#include "model/pattern/OwnedCollectionField.hpp"
 #include "model/pattern/ProxyGuard.hpp"
 
-#include "qd/zero/ModelElementImpl.hpp"
+#include "qd/zero/ModelElement.hpp"
 #include "qd/zero/Value.hpp"
-#include "qd/zero/collections/ReferenceCollection.hpp"
-#include "qd/zero/meta/Handles.hpp"
-#include "qd/zero/meta/Property.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -33,46 +30,16 @@ bool holdsAnything(C const& collection)
     return false;
 }
 
-// A Value that refers to `collection` without owning it: head from the property, no payload functions.
-inline qd::zero::Value collectionValue(qd::zero::meta::Property const& property,
-                                       qd::zero::AbstractOwnedCollection const& collection)
-{
-    return qd::zero::Value(qd::zero::ValueMeta(property),
-                           const_cast<void*>(static_cast<void const*>(&collection)));
-}
-
 // Derived: the descriptor of the kind, with `makeCollection(owner)` (owner null for a snapshot).
 template <class Derived, class CollectionT, std::size_t Index, auto MetaMember, auto ImplField, auto StorageField,
           auto BuilderField>
-struct CollectionProperty {
-    using Collection = CollectionT;
-    using Tag = qd::zero::ModelElementImpl::ReflectionPrivateTag;
-
-    static constexpr std::size_t index = Index;
-    static constexpr auto implField = ImplField;
-    static constexpr auto storageField = StorageField;
-    static constexpr auto builderField = BuilderField;
-
-    static qd::zero::meta::Property const& meta() { return metaHandle<MetaMember>(); }
-
-    // The owned collection, present for as long as the element exists.
-    template <class ImplT>
-    static Collection& collection(ImplT const& impl) noexcept
-    {
-        return *(impl.*ImplField);
-    }
-
-    template <class ImplT>
-    static void create(ImplT& impl)
-    {
-        impl.*ImplField = Derived::makeCollection(&impl);
-    }
-
-    template <class ImplT>
-    static bool has(ImplT const& impl) noexcept
-    {
-        return impl.*ImplField && !(impl.*ImplField)->empty();
-    }
+struct CollectionProperty
+    : OwnedCollectionField<Derived, CollectionT, Index, MetaMember, ImplField, StorageField, BuilderField> {
+    using Field = OwnedCollectionField<Derived, CollectionT, Index, MetaMember, ImplField, StorageField, BuilderField>;
+    using typename Field::Collection;
+    using typename Field::Tag;
+    using Field::collection;
+    using Field::meta;
 
     // Unless the tag asks not to resolve, every proxy the model can resolve first.
     template <class ImplT>
@@ -116,17 +83,6 @@ struct CollectionProperty {
             return !holdsAnything(current);
         }
         return old->size() == 1 && current.size() == 1 && Derived::sameSingle(*old, current);
-    }
-
-    // A non-owning Value over the copy; an empty copy is made (and kept) when there is none.
-    template <class StorageT>
-    static qd::zero::Value oldValue(StorageT const& storage)
-    {
-        auto& copy = const_cast<StorageT&>(storage).*StorageField;
-        if (!copy) {
-            copy = Derived::makeCollection(nullptr);
-        }
-        return collectionValue(meta(), *copy);
     }
 
     template <class ImplT>

@@ -13,10 +13,8 @@
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/meta/Class.hpp"
-#include "values/messages/OstrelClassMessages.hpp"
 #include "values/messages/Qd0Messages.hpp"
 #include "values/messages/ReportException.hpp"
-#include "values/messages/YxErrMsgId.hpp"
 
 #include <boost/uuid/uuid.hpp>
 
@@ -141,9 +139,7 @@ typename P::Collection::element_type createInto(ImplT& impl, qd::zero::ModelElem
                                                 boost::uuids::uuid const& id)
 {
     using Target = typename P::Collection::element_type;
-    if (!impl.alive) {
-        yxErrMsgId(component_Ostrel::catalog_class::key_InvalidHandle());
-    }
+    refuseDestroyed(impl);
     builder.setModel(impl.getModel());
     qd::zero::Transaction transaction = openTransaction(impl);
     Target const member = qd::zero::handleCast<Target>(builder.create(id));

@@ -1,11 +1,13 @@
 #pragma once
 // An integer list: an owned PrimitiveSequence<int> (a Variable's dimensions).
-// It departs from the reference collections in four points: no proxy check
-// in its getters, nothing resolved when reflection hands it out, and its
-// snapshot and undo go through the sequence's own copyValues and clear.
+// It shares the owned-collection field with the reference collections and
+// departs from them in what it overrides: nothing resolved when reflection
+// reads it (nor a proxy check in its getters), its snapshot and undo through
+// the sequence's own copyValues and clear, and a comparison that drops only
+// a change from empty back to empty.
 
 #include "model/pattern/BuilderBits.hpp"
-#include "model/pattern/CollectionProperty.hpp"
+#include "model/pattern/OwnedCollectionField.hpp"
 #include "model/pattern/PropertyList.hpp"
 
 #include "qd/zero/ModelElement.hpp"
@@ -20,39 +22,22 @@
 namespace vel::pattern {
 
 template <std::size_t Index, auto MetaMember, auto ImplField, auto StorageField, auto BuilderField>
-struct IntegerList {
-    using Collection = qd::zero::PrimitiveSequence<int>;
-    using Tag = qd::zero::ModelElementImpl::ReflectionPrivateTag;
+struct IntegerList : OwnedCollectionField<IntegerList<Index, MetaMember, ImplField, StorageField, BuilderField>,
+                                          qd::zero::PrimitiveSequence<int>, Index, MetaMember, ImplField,
+                                          StorageField, BuilderField> {
+    using Field = OwnedCollectionField<IntegerList, qd::zero::PrimitiveSequence<int>, Index, MetaMember, ImplField,
+                                       StorageField, BuilderField>;
+    using typename Field::Collection;
+    using typename Field::Tag;
+    using Field::collection;
+    using Field::has;
+    using Field::meta;
 
-    static constexpr std::size_t index = Index;
-    static constexpr auto implField = ImplField;
-    static constexpr auto storageField = StorageField;
-    static constexpr auto builderField = BuilderField;
     static constexpr BuildPhase buildPhase = BuildPhase::IntegerList;
-
-    static qd::zero::meta::Property const& meta() { return metaHandle<MetaMember>(); }
 
     static std::unique_ptr<Collection> makeCollection(qd::zero::ModelElementImpl* owner)
     {
         return std::make_unique<Collection>(qd::zero::ModelElement::CollectionPrivateTag(), owner, meta().getImpl());
-    }
-
-    template <class ImplT>
-    static Collection& collection(ImplT const& impl) noexcept
-    {
-        return *(impl.*ImplField);
-    }
-
-    template <class ImplT>
-    static void create(ImplT& impl)
-    {
-        impl.*ImplField = makeCollection(&impl);
-    }
-
-    template <class ImplT>
-    static bool has(ImplT const& impl) noexcept
-    {
-        return impl.*ImplField && !(impl.*ImplField)->empty();
     }
 
     template <class ImplT>
@@ -91,16 +76,6 @@ struct IntegerList {
     static bool unchanged(ImplT const& impl, StorageT const& storage)
     {
         return !(storage.*StorageField) && !has(impl);
-    }
-
-    template <class StorageT>
-    static qd::zero::Value oldValue(StorageT const& storage)
-    {
-        auto& copy = const_cast<StorageT&>(storage).*StorageField;
-        if (!copy) {
-            copy = makeCollection(nullptr);
-        }
-        return collectionValue(meta(), *copy);
     }
 
     // One integer per Value (0 for a Value without payload), appended.

@@ -2,8 +2,8 @@
 // A class's own properties as a compile-time list of descriptors in field
 // order, and the three ways the shared operations walk it.
 //
-// A descriptor (ValueProperty, SingleReference; the collection kinds join
-// later) carries `index` (the 1-based property index), `meta()` (the property
+// A descriptor (ValueProperty, SingleReference, ReferenceList, ContainmentMap,
+// IntegerList) carries `index` (the 1-based property index), `meta()` (the property
 // handle) and `buildPhase`, and answers for its kind whichever of these it
 // handles; the loops ask a descriptor only for what it has, and hand the
 // rest to the framework:

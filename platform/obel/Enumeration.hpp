@@ -2,7 +2,7 @@
 // The host's enumeration of values (interface pointers, in this library): a
 // handle on a counted implementation object, or empty. Copies share the
 // implementation; the last handle destroys it. The count is a plain integer:
-// the host uses an enumeration on one thread.
+// the host is single-threaded (obel/OBXClass.hpp).
 
 #include "obel/HostAllocated.hpp"
 

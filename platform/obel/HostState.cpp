@@ -1,4 +1,5 @@
 #include "obel/HostState.hpp"
+#include "obel/HostThread.hpp"
 
 #include "obel/OBXClass.hpp"
 #include "obel/OBXClassInfo.hpp"
@@ -11,6 +12,7 @@ namespace obel::detail {
 
 HostState& hostState()
 {
+    detail::HostEntry const inHost;
     static HostState* state = [] {
         auto* created = new HostState;
         registerBuiltinClasses(*created);
@@ -22,6 +24,7 @@ HostState& hostState()
 bool addPermanentClass(OBXClassInfo* info)
 {
     std::unique_ptr<OBXClassInfo> owned(info);
+    detail::HostEntry const inHost;
     InternedName const name = internal::makeInterned(info->getQualifiedName());
     auto& classes = hostState().classes;
     if (classes.count(name) != 0) {
@@ -33,6 +36,7 @@ bool addPermanentClass(OBXClassInfo* info)
 
 void forgetPackagesAndClasses()
 {
+    detail::HostEntry const inHost;
     HostState& state = hostState();
     std::vector<std::unique_ptr<OBXClass>> classes;
     for (auto it = state.classes.begin(); it != state.classes.end();) {

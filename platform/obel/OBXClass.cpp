@@ -1,10 +1,12 @@
 #include "obel/OBXClass.hpp"
 
 #include "obel/HostState.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/OBXClassInfo.hpp"
 #include "obel/OBXEnumInfo.hpp"
 #include "obel/OBXMethodInfo.hpp"
 #include "obel/OBXPropInfo.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -67,8 +69,8 @@ OBXClass* OBXClass::getClass(InternedName name, OBXClass* /*context*/)
     return found == classes.end() ? nullptr : found->second.get();
 }
 
-OBXClass::OBXClass(InternedName name, OBXClassInfo* info, OBXPackage* package)
-    : m_name(name), m_info(info), m_package(package)
+OBXClass::OBXClass(InternedName name, OBXClassInfo* info, OBXPackage* package, int flags)
+    : m_name(name), m_info(info), m_package(package), m_flags(flags)
 {
 }
 
@@ -85,25 +87,46 @@ std::string OBXClass::getShortName() const
     return dot == std::string::npos ? name : name.substr(dot + 1);
 }
 
-void OBXClass::addSuperclass(InternedName name, int, int, int)
+void OBXClass::addSuperclass(InternedName name, int a, int b, int c)
 {
+    detail::HostEntry const inHost;
+    m_superclassArguments.reserve(m_superclassArguments.size() + 1);
     m_superclasses.push_back(name);
+    m_superclassArguments.push_back({a, b, c});
 }
 
-void OBXClass::addProperty(OBXPropInfo* property)
+// Each takes the member over before anything can fail, and records it with
+// room made first, so that a failure leaves the member destroyed and nothing
+// of it behind.
+void OBXClass::addProperty(OBXPropInfo* offered)
 {
-    m_properties.push_back(property);
+    std::unique_ptr<OBXPropInfo> property(offered);
+    detail::HostEntry const inHost;
+    static qd::zero::testing::FailurePoint const failure("OBXClass::addProperty");
+    failure.hit();
+    m_properties.push_back(property.get());
+    property.release();
 }
 
-void OBXClass::addMethod(OBXMethodInfo* method)
+void OBXClass::addMethod(OBXMethodInfo* offered)
 {
-    m_methodInterfaces.push_back(std::make_unique<MethodInterface>(method));
-    m_methods.push_back(method);
+    std::unique_ptr<OBXMethodInfo> method(offered);
+    detail::HostEntry const inHost;
+    auto face = std::make_unique<MethodInterface>(method.get());
+    static qd::zero::testing::FailurePoint const failure("OBXClass::addMethod");
+    failure.hit();
+    m_methods.reserve(m_methods.size() + 1);
+    m_methodInterfaces.reserve(m_methodInterfaces.size() + 1);
+    m_methods.push_back(method.release());
+    m_methodInterfaces.push_back(std::move(face));
 }
 
-void OBXClass::addEnumerationValue(OBXEnumInfo* value)
+void OBXClass::addEnumerationValue(OBXEnumInfo* offered)
 {
-    m_enumerationValues.push_back(value);
+    std::unique_ptr<OBXEnumInfo> value(offered);
+    detail::HostEntry const inHost;
+    m_enumerationValues.push_back(value.get());
+    value.release();
 }
 
 std::vector<OBXPropInfo*> const& OBXClass::properties()
@@ -142,12 +165,14 @@ OBXIterator* OBXClass::findMethods(InternedName name)
 
 void OBXClass::invokeBuiltinMethod(OBXInterface* object, int, OBXBuiltinCall const& call, int)
 {
+    detail::HostEntry const inHost;
     int outputCount = call.outputCount;
     call.method->invoke(object, &outputCount, call.outputs, call.inputCount, call.inputs);
 }
 
 void OBXClass::ensureDefined()
 {
+    detail::HostEntry const inHost;
     if (m_defined || m_defining) {
         return;
     }
@@ -168,6 +193,12 @@ std::vector<InternedName> const& OBXClass::superclasses()
 {
     ensureDefined();
     return m_superclasses;
+}
+
+std::vector<std::array<int, 3>> const& OBXClass::superclassArguments()
+{
+    ensureDefined();
+    return m_superclassArguments;
 }
 
 OBXPropInfo* OBXClass::findProperty(std::string const& name)
@@ -227,11 +258,13 @@ InternedName OBXClass::builtinBase()
     return {};
 }
 
-void OBXClass::replaceInfo(OBXClassInfo* info)
+void OBXClass::replaceInfo(OBXClassInfo* info, int flags)
 {
+    detail::HostEntry const inHost;
     forgetDefinition();
     delete m_info;
     m_info = info;
+    m_flags = flags;
 }
 
 void OBXClass::forgetDefinition() noexcept
@@ -251,6 +284,7 @@ void OBXClass::forgetDefinition() noexcept
     m_methodInterfaces.clear();
     m_properties.clear();
     m_superclasses.clear();
+    m_superclassArguments.clear();
     m_defined = false;
 }
 

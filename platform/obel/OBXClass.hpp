@@ -9,10 +9,21 @@
 // constructor method "int32" stores its input's value, and
 // "qd.zero.ModelElement", the framework's handle class that element classes
 // derive.
+//
+// Threads. The host is single-threaded: its class system, packages, type
+// conversions, binding registry and the counts of its objects are plain
+// tables without a lock, and every call into them, and every call the host
+// makes back into a library, runs on the one thread that is inside the host
+// at the time. Callers on several threads take turns and order their turns
+// themselves (a module entry that may be called on several threads at once
+// lets one of them in and the others wait, so that they enter one after the
+// other). In a build with assertions a second thread entering while another
+// is inside is refused (obel/HostThread.hpp).
 
 #include "obel/InternedName.hpp"
 #include "obel/OBXInterface.hpp"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +80,8 @@ public:
     // The class registered under the qualified name, defined or not; null when unknown.
     static OBXClass* getClass(InternedName name, OBXClass* context = nullptr);
 
-    OBXClass(InternedName name, OBXClassInfo* info, OBXPackage* package);
+    // `flags` as the package's `addClass` was given them (0 for the host's own classes).
+    OBXClass(InternedName name, OBXClassInfo* info, OBXPackage* package, int flags = 0);
     OBXClass(OBXClass const&) = delete;
     OBXClass& operator=(OBXClass const&) = delete;
     ~OBXClass();
@@ -81,8 +93,11 @@ public:
     std::string getShortName() const;
     OBXClassInfo* getInfo() const noexcept { return m_info; }
     OBXPackage* getPackage() const noexcept { return m_package; }
+    // The number the description was registered with.
+    int registrationFlags() const noexcept { return m_flags; }
 
-    // Used by descriptions while they define the class; each takes ownership.
+    // Used by descriptions while they define the class. Each takes ownership
+    // of what it is given as the call begins, also when it then fails.
     void addSuperclass(InternedName name, int a, int b, int c);
     void addProperty(OBXPropInfo* property);
     void addMethod(OBXMethodInfo* method);
@@ -99,6 +114,8 @@ public:
     bool isDefined() const noexcept { return m_defined; }
     void ensureDefined();
     std::vector<InternedName> const& superclasses();
+    // The three numbers each superclass was declared with, in the same order.
+    std::vector<std::array<int, 3>> const& superclassArguments();
     OBXPropInfo* findProperty(std::string const& name);
     // The properties and the methods in the order the definition added them.
     std::vector<OBXPropInfo*> const& properties();
@@ -110,7 +127,7 @@ public:
     InternedName builtinBase();
 
     // A new description replaces the old one; the definition is made again on next need.
-    void replaceInfo(OBXClassInfo* info);
+    void replaceInfo(OBXClassInfo* info, int flags);
 
 private:
     void forgetDefinition() noexcept;
@@ -118,9 +135,11 @@ private:
     InternedName m_name;
     OBXClassInfo* m_info;
     OBXPackage* m_package;
+    int m_flags;
     bool m_defined = false;
     bool m_defining = false;
     std::vector<InternedName> m_superclasses;
+    std::vector<std::array<int, 3>> m_superclassArguments;
     std::vector<OBXPropInfo*> m_properties;
     std::vector<OBXMethodInfo*> m_methods;
     std::vector<OBXEnumInfo*> m_enumerationValues;

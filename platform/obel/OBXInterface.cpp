@@ -2,6 +2,7 @@
 
 #include "obel/OBXClass.hpp"
 #include "obel/OBXClassInfo.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/factory/basic/BindingRegistry.hpp"
 
 #include <memory>
@@ -42,6 +43,7 @@ void HostObject::retain(HostObject* object) noexcept
 
 void HostObject::release(HostObject* object)
 {
+    detail::HostEntry const inHost;
     if (--object->m_holders != 0) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "matrix/HostError.hpp"
 #include "obel/HostState.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXClassInfo.hpp"
 #include "obel/OBXPackageInfo.hpp"
@@ -89,6 +90,7 @@ OBXPackage* OBXPackage::addSubPackage(OBXPackageInfo* info)
 OBXPackage* OBXPackage::registerInfo(OBXPackageInfo* offered, OBXPackage* parent)
 {
     std::unique_ptr<OBXPackageInfo, DeleteInfo> info(offered);
+    detail::HostEntry const inHost;
     std::string const own = nameOr(info->getName());
     InternedName const qualified
         = internal::makeInterned(parent == nullptr ? own : parent->m_qualifiedName.str() + "." + own);
@@ -108,9 +110,10 @@ OBXPackage* OBXPackage::registerInfo(OBXPackageInfo* offered, OBXPackage* parent
     return package;
 }
 
-OBXClass* OBXPackage::addClass(OBXClassInfo* offered, int)
+OBXClass* OBXPackage::addClass(OBXClassInfo* offered, int flags)
 {
     std::unique_ptr<OBXClassInfo, DeleteInfo> info(offered);
+    detail::HostEntry const inHost;
     std::string qualified = nameOr(info->getQualifiedName());
     if (qualified.empty()) {
         qualified = m_qualifiedName.str() + "." + nameOr(info->getName());
@@ -120,10 +123,10 @@ OBXClass* OBXPackage::addClass(OBXClassInfo* offered, int)
         m_infos.front()->throwErrorForDefinitionOfExistingName(name.c_str());
     }
     if (OBXClass* existing = OBXClass::getClass(name)) {
-        existing->replaceInfo(info.release());
+        existing->replaceInfo(info.release(), flags);
         return existing;
     }
-    auto created = std::make_unique<OBXClass>(name, info.get(), this);
+    auto created = std::make_unique<OBXClass>(name, info.get(), this, flags);
     info.release();
     OBXClass* hostClass = created.get();
     detail::hostState().classes.emplace(name, std::move(created));

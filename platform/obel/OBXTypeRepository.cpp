@@ -2,6 +2,8 @@
 
 #include "obel/HostState.hpp"
 
+#include <memory>
+
 namespace obel {
 
 OBXTypeConversion::~OBXTypeConversion() = default;
@@ -13,12 +15,12 @@ OBXTypeConversion* OBXTypeRepository::getConversion(InternedName source, Interne
     return found == conversions.end() ? nullptr : found->second;
 }
 
-void OBXTypeRepository::addConversion(InternedName source, InternedName target, OBXTypeConversion* conversion)
+void OBXTypeRepository::addConversion(InternedName source, InternedName target, OBXTypeConversion* offered)
 {
+    std::unique_ptr<OBXTypeConversion> conversion(offered);
     OBXTypeConversion*& slot = detail::hostState().conversions[{source.str(), target.str()}];
-    OBXTypeConversion* const replaced = slot;
-    slot = conversion;
-    delete replaced;
+    std::unique_ptr<OBXTypeConversion> const replaced(slot);
+    slot = conversion.release();
 }
 
 OBXTypeConversion* OBXTypeRepository::removeConversion(InternedName source, InternedName target)

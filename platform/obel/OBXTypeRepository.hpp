@@ -11,7 +11,8 @@ class OBXTypeRepository {
 public:
     // The registered conversion, or null.
     static OBXTypeConversion* getConversion(InternedName source, InternedName target);
-    // Takes ownership; a conversion already registered for the pair is destroyed.
+    // Takes ownership as the call begins, also when it then fails; a
+    // conversion already registered for the pair is destroyed.
     static void addConversion(InternedName source, InternedName target, OBXTypeConversion* conversion);
     // Detaches the pair's conversion without destroying it and returns it (null when none).
     static OBXTypeConversion* removeConversion(InternedName source, InternedName target);

@@ -3,10 +3,12 @@
 #include "matrix/HostError.hpp"
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "obel/OBXClass.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/OBXInterface.hpp"
 #include "obel/OBXMethodInfo.hpp"
 #include "om/ObjectArrays.hpp"
 #include "om/testing/UsmMode.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
 #include "yx/ArrayAllocation.hpp"
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
@@ -49,13 +51,17 @@ bool omGetObelUsingUSM()
 
 yxArray_tag* om::detail::makeObjectArray(obel::InternedName className, std::vector<obel::HostObject*> const& objects)
 {
-    yxArray_tag* array = yx::detail::newArray(yx::Object, {1, objects.size()});
+    static qd::zero::testing::FailurePoint const failure("om::makeObjectArray");
+    failure.hit();
+    // Every allocation before the first count: a failure counts nothing.
+    yx::UniqueArray array(yx::detail::newArray(yx::Object, {1, objects.size()}));
     array->className = className;
+    array->objects.reserve(objects.size());
     for (obel::HostObject* object : objects) {
         obel::HostObject::retain(object);
         array->objects.push_back(object);
     }
-    return array;
+    return array.release();
 }
 
 bool omIsOBEL(yxArray_tag const* array)
@@ -111,6 +117,7 @@ yxArray_tag* omCreateOBELEmpty(obel::InternedName className)
 yxArray_tag* omConstructObjectWithClient(obel::InternedName className, int inputCount, yxArray_tag** inputs,
                                          obel::OBXClient*)
 {
+    obel::detail::HostEntry const inHost;
     obel::OBXClass& hostClass = knownClass(className);
     obel::OBXMethodInfo* constructor = hostClass.findConstructor();
     if (constructor == nullptr) {

@@ -150,6 +150,45 @@ TEST_F(Constructors, RefusedInputsCreateNothing)
     }
 }
 
+// An element object given as initial values is read through its host
+// properties: its texts, the empty ones too, and its lists.
+TEST_F(Constructors, AnElementObjectGivesItsValues)
+{
+    Array dimensions(yxCreateNumericMatrix(1, 2, yx::Double, yx::Real));
+    static_cast<double*>(yxGetData(dimensions.get()))[0] = 2;
+    static_cast<double*>(yxGetData(dimensions.get()))[1] = 3;
+    Array init = initialValues({{"name", text(u"v").release()},
+                                {"dataType", text(u"double").release()},
+                                {"dimensions", dimensions.release()}});
+    Array original = construct("vel.Variable", {init.get()});
+    std::size_t const before = theModel()->elementCount();
+    Array copy = construct("vel.Variable", {original.get()});
+    EXPECT_EQ(theModel()->elementCount(), before + 1);
+    vel::Variable const variable = elementOf<vel::Variable>(copy.get());
+    ASSERT_TRUE(variable);
+    EXPECT_NE(variable, elementOf<vel::Variable>(original.get()));
+    EXPECT_EQ(variable->getName(), u"v");
+    EXPECT_EQ(variable->getDataType(), u"double");
+    EXPECT_EQ(variable->getBusObjLocation(), u"");
+    EXPECT_EQ(variable->getDimensions().getValues(), (std::vector<int>{2, 3}));
+
+    Array settings = construct("vel.SimulationSettings", {settingsInit(4).get()});
+    Array settingsCopy = construct("vel.SimulationSettings", {settings.get()});
+    EXPECT_EQ(elementOf<vel::SimulationSettings>(settingsCopy.get())->getStopTime(), 4);
+}
+
+// A value its builder refuses (a Variable for the map of an actor's
+// attributes, which the map's own edits fill) is the system's refusal of an
+// incompatible value, and nothing is made.
+TEST_F(Constructors, AnInitialValueTheBuilderRefusesCreatesNothing)
+{
+    Array variable = construct("vel.Variable");
+    Array init = initialValues({{"attributes", yxDuplicateArray(variable.get())}});
+    std::size_t const before = theModel()->elementCount();
+    expectMessage("CannotCastIncompatibleTypes", [&] { Array const made = construct("vel.Actor", {init.get()}); });
+    EXPECT_EQ(theModel()->elementCount(), before) << "nothing created";
+}
+
 TEST_F(Constructors, AnElementObjectIsNoModel)
 {
     Array settings = construct("vel.SimulationSettings");

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <vector>
 
@@ -116,6 +118,8 @@ TEST_F(ElementClasses, EachClassDeclaresItsSuperclassConstructorPropertiesAndMet
         obel::OBXClass* hostClass = session.findClass(qualified);
         ASSERT_NE(hostClass, nullptr);
         EXPECT_EQ(names(hostClass->superclasses()), std::vector<std::string>{"qd.zero.ModelElement"});
+        EXPECT_EQ(hostClass->superclassArguments(), (std::vector<std::array<int, 3>>{{1, 0, 1}}));
+        EXPECT_EQ(hostClass->registrationFlags(), 2);
         EXPECT_TRUE(hostClass->getInfo()->isHandleClass());
         EXPECT_FALSE(hostClass->getInfo()->isAbstract());
         EXPECT_STREQ(hostClass->getInfo()->getName(), row.name.c_str());

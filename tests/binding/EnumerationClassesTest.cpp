@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,8 @@ TEST_F(EnumerationClasses, ClassAnswersAndDefinition)
         EXPECT_TRUE(info.isFactoryClass());
         ASSERT_EQ(enumClass.superclasses().size(), 1u);
         EXPECT_EQ(enumClass.superclasses()[0].str(), "int32");
+        EXPECT_EQ(enumClass.superclassArguments(), (std::vector<std::array<int, 3>>{{0, 0, 1}}));
+        EXPECT_EQ(enumClass.registrationFlags(), 2);
 
         obel::OBXMethodInfo* constructor = enumClass.findConstructor();
         ASSERT_NE(constructor, nullptr);

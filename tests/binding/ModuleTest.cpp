@@ -19,6 +19,7 @@
 
 #include <stdexcept>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,9 +159,14 @@ INSTANTIATE_TEST_SUITE_P(All, PackageNames,
                          ::testing::Values(Split{"vel", "vel", ""}, Split{"a.b.c", "c", "a.b"}, Split{"a.", "", "a"},
                                            Split{".a", "a", ""}, Split{"", "", ""}));
 
+obel::OBXPackage* registerPackage(std::string const& qualifiedName)
+{
+    return EmptyParentPackage::registerPackage(std::make_unique<EmptyParentPackage>(qualifiedName));
+}
+
 TEST_F(Module, MissingParentsAreCreatedOutermostFirst)
 {
-    (new EmptyParentPackage("a.b.c"))->registerPackage();
+    registerPackage("a.b.c");
     obel::OBXPackage* a = packageNamed("a");
     obel::OBXPackage* ab = packageNamed("a.b");
     obel::OBXPackage* abc = packageNamed("a.b.c");
@@ -169,11 +175,11 @@ TEST_F(Module, MissingParentsAreCreatedOutermostFirst)
     EXPECT_EQ(ab->parent(), a);
     EXPECT_EQ(abc->parent(), ab);
 
-    (new EmptyParentPackage("a.d"))->registerPackage();
+    registerPackage("a.d");
     EXPECT_EQ(packageNamed("a.d")->parent(), a) << "an existing parent is used";
     EXPECT_EQ(a->infos().size(), 1u) << "and not created again";
 
-    (new EmptyParentPackage(".e"))->registerPackage();
+    registerPackage(".e");
     ASSERT_NE(packageNamed("e"), nullptr);
     EXPECT_EQ(packageNamed("e")->parent(), nullptr) << "a leading dot names a top-level package";
 }
@@ -181,9 +187,12 @@ TEST_F(Module, MissingParentsAreCreatedOutermostFirst)
 TEST_F(Module, AParentTheHostKnowsUnderAnotherNameIsRefused)
 {
     // "..a" lies below ".", which registers as the top-level package "" and so is still missing.
-    std::unique_ptr<EmptyParentPackage> package(new EmptyParentPackage("..a"));
-    EXPECT_THROW(package->registerPackage(), std::logic_error);
+    EXPECT_THROW(registerPackage("..a"), std::logic_error);
     EXPECT_EQ(packageNamed("..a"), nullptr);
+    // "...a" fails the same way one parent up: the parent made on the way is
+    // destroyed with it (the fixture counts the host blocks).
+    EXPECT_THROW(registerPackage("...a"), std::logic_error);
+    EXPECT_EQ(packageNamed("..."), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // alone), elements and collections bound once, proxies.
 
 #include "obel/OBXClass.hpp"
+#include "obel/factory/basic/BindingRegistry.hpp"
 #include "support/PackageHost.hpp"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,11 @@ TEST_F(Properties, AnEnumerationSetterRefusesWhatIsNoMemberOfItsClass)
     Array emptyMember(omCreateOBELEmpty(makeInterned("vel.BehaviorModelType")));
     Array numeric = number(2);
     Array otherEnumeration = member("vel.SimulationMode", 2);
-    for (yxArray_tag* input : {empty.get(), emptyMember.get(), numeric.get(), otherEnumeration.get()}) {
+    // An object of the class that holds no int32 values.
+    int native = 0;
+    bool isNew = false;
+    Array noValues(obel::factory::basic::BindingRegistry::announce(&native, makeInterned("vel.BehaviorModelType"), isNew));
+    for (yxArray_tag* input : {empty.get(), emptyMember.get(), numeric.get(), otherEnumeration.get(), noValues.get()}) {
         try {
             session.setWord(type.get(), "modelType", wordOf(input));
             ADD_FAILURE() << "accepted";

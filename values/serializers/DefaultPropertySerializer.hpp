@@ -12,6 +12,7 @@
 #include "qd/zero/meta/Handles.hpp"
 #include "qd/zero/meta/PropertySerializer.hpp"
 #include "values/value/CellBits.hpp"
+#include "values/value/UnmanagedValue.hpp"
 #include "values/value/ValueHelpers.hpp"
 
 #include <cstdint>
@@ -73,7 +74,7 @@ public:
         for (Value const& each : values) {
             combined.push_back(valueOf(each));
         }
-        return unmanaged(type, std::move(combined), ValueFlags::Sequence);
+        return unmanagedContainerValue(type, std::move(combined), ValueFlags::Sequence);
     }
 
     // Repetitions collapse; the set is in ascending value order.
@@ -83,7 +84,7 @@ public:
         for (Value const& each : values) {
             combined.insert(valueOf(each));
         }
-        return unmanaged(type, std::move(combined), ValueFlags::Set);
+        return unmanagedContainerValue(type, std::move(combined), ValueFlags::Set);
     }
 
 protected:
@@ -108,16 +109,6 @@ private:
     {
         value.checkCompatible<E>();
         return static_cast<E>(payload::low32OfCell(value));
-    }
-
-    template <class C>
-    static Value unmanaged(Type const& type, C contents, ValueFlags shape)
-    {
-        Value value(type, std::move(contents), shape);
-        value.setUnmanaged();
-        value.extractor = &Value::typeMapperBasedExtractor<C>;
-        value.template checkCompatible<C>();
-        return value;
     }
 };
 

@@ -7,6 +7,7 @@
 //     addMethodImpl(*hostClass, "getValue", selfDispatchedHidden, &invokeGetValue<E>,
 //                   targetOf(&identityValue), "", "int32 scalar", nullptr, "vel.SimulationMode");
 
+#include "binding/support/HostCrossing.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/factory/MethodAttributes.hpp"
 #include "obel/factory/ObelMethod.hpp"
@@ -58,7 +59,7 @@ void addMethodImpl(OBXClass& hostClass, char const* name, std::uint32_t flags, I
     method->invoker.target = target;
     method->invoker.invoker = invoker;
     method->invoker.selfDispatch = selfDispatch;
-    hostClass.addMethod(method.release());
+    qd::zero::wq::handOver(hostClass, std::move(method));
 }
 
 } // namespace obel::factory::impl

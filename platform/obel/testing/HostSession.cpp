@@ -2,6 +2,7 @@
 
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "matrix/HostError.hpp"
+#include "obel/HostThread.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXMethodInfo.hpp"
 #include "obel/OBXMethodSignature.hpp"
@@ -69,6 +70,7 @@ HostSession::~HostSession()
 
 void HostSession::load(std::string const& path, std::string const& module)
 {
+    detail::HostEntry const inHost;
     if (loaded()) {
         throw std::logic_error("HostSession: a library is already loaded");
     }
@@ -87,6 +89,7 @@ void HostSession::load(std::string const& path, std::string const& module)
 
 void HostSession::enterModule()
 {
+    detail::HostEntry const inHost;
     auto entry = reinterpret_cast<void (*)()>(dlsym(m_library, ("QvInitialize_" + m_module).c_str()));
     if (entry == nullptr) {
         throw std::runtime_error("HostSession: no module entry QvInitialize_" + m_module);
@@ -96,6 +99,7 @@ void HostSession::enterModule()
 
 void HostSession::unload()
 {
+    detail::HostEntry const inHost;
     if (auto terminate = reinterpret_cast<void (*)()>(dlsym(m_library, ("QvTerminate_" + m_module).c_str()))) {
         terminate();
     }
@@ -113,6 +117,7 @@ OBXClass* HostSession::findClass(std::string const& name) const
 
 yxArray_tag* HostSession::construct(std::string const& className, std::vector<yxArray_tag*> const& inputs)
 {
+    detail::HostEntry const inHost;
     std::vector<yxArray_tag*> arguments(inputs);
     return omConstructObjectWithClient(internal::makeInterned(className), static_cast<int>(arguments.size()),
                                        arguments.data(), OBXClient::host());
@@ -132,11 +137,13 @@ OBXPropInfo& HostSession::property(yxArray_tag const* object, std::string const&
 
 yxArray_tag* HostSession::get(yxArray_tag const* object, std::string const& name)
 {
+    detail::HostEntry const inHost;
     return readPropertyAsArray(property(object, name), self(object));
 }
 
 OBXValue HostSession::getWord(yxArray_tag const* object, std::string const& name)
 {
+    detail::HostEntry const inHost;
     OBXPropInfo& prop = property(object, name);
     if (!isScalarTypeName(prop.getTypeName())) {
         throw std::logic_error("HostSession: " + name + " is not a scalar property");
@@ -148,6 +155,7 @@ OBXValue HostSession::getWord(yxArray_tag const* object, std::string const& name
 
 void HostSession::set(yxArray_tag const* object, std::string const& name, yxArray_tag const* value)
 {
+    detail::HostEntry const inHost;
     OBXPropInfo& prop = property(object, name);
     std::string const type = prop.getTypeName();
     if (type == "double scalar") {
@@ -170,11 +178,13 @@ void HostSession::set(yxArray_tag const* object, std::string const& name, yxArra
 
 void HostSession::setWord(yxArray_tag const* object, std::string const& name, OBXValue word)
 {
+    detail::HostEntry const inHost;
     property(object, name).setValue(self(object), word);
 }
 
 CallResult HostSession::invoke(OBXMethodInfo& method, std::vector<yxArray_tag*> inputs, int outputCount, bool withSlots)
 {
+    detail::HostEntry const inHost;
     std::vector<yxArray_tag*> slots(withSlots ? static_cast<std::size_t>(std::max(outputCount, 1)) : 0, nullptr);
     CallResult result;
     result.outputCount = outputCount;
@@ -220,6 +230,7 @@ CallResult HostSession::callOn(yxArray_tag* object, std::string const& method, s
 
 void HostSession::drop(yxArray_tag* object)
 {
+    detail::HostEntry const inHost;
     yxDestroyArray(object);
 }
 

@@ -84,10 +84,7 @@ ModelImpl::~ModelImpl()
         element->m_containmentProperty = meta::Property();
     }
     for (ModelElement const& element : indexed) {
-        if (element->m_countedByIndex) {
-            element->m_countedByIndex = false;
-            element->removeRef();
-        }
+        element->dropIndexCount();
     }
     m_index.clear();
     for (ModelImpl* peer : m_linked) {
@@ -165,34 +162,24 @@ void ModelImpl::registerElement(ModelElementImpl& element)
     if (isFrozen()) {
         throw std::logic_error("cannot create an element in a frozen model");
     }
-    auto [slot, inserted] = m_index.try_emplace(element.uuid);
-    try {
+    // Made inside a transaction, the element is that level's: abandoning it
+    // takes the element away again.
+    std::vector<detail::TransactionLevel::Birth>* const births = m_depth != 0 ? &innermost().created : nullptr;
+    // Room first, while a failure still changes nothing: once the element is
+    // indexed, nothing below can fail.
+    if (births) {
+        detail::reserveForMore(*births, 1);
+    }
+    // A new identifier's entry holds the element inline, and one indexed
+    // already fails to take it before anything changed.
+    if (auto [slot, fresh] = m_index.try_emplace(element.uuid, 1u, &element); !fresh) [[unlikely]] {
         slot->second.push_back(&element);
-    } catch (...) {
-        if (slot->second.empty()) {
-            m_index.erase(slot);
-        }
-        throw;
     }
     // From here the index counts the element, so that the class's own
     // constructor may hand out and drop handles to it without freeing it.
-    element.addRef();
-    element.m_countedByIndex = true;
-    if (m_depth == 0) {
-        return;
-    }
-    try {
-        // Made inside a transaction: abandoning it takes the element away again.
-        innermost().created.push_back({ModelElement(&element), false});
-    } catch (...) {
-        // The element is still being constructed: its count goes back by hand.
-        slot->second.pop_back();
-        if (slot->second.empty()) {
-            m_index.erase(slot);
-        }
-        element.m_countedByIndex = false;
-        element.refCount.fetch_sub(1, std::memory_order_relaxed);
-        throw;
+    element.takeIndexCount();
+    if (births) {
+        births->push_back({ModelElement(&element), false});
     }
 }
 
@@ -259,9 +246,8 @@ void ModelImpl::releaseDestroyed(std::vector<ModelElement> const& destroyed) noe
 {
     // The caller still holds each of them, so none is freed here.
     for (ModelElement const& element : destroyed) {
-        if (!element->alive && element->m_countedByIndex) {
-            element->m_countedByIndex = false;
-            element->removeRef();
+        if (!element->alive) {
+            element->dropIndexCount();
         }
     }
 }
@@ -288,12 +274,9 @@ void ModelImpl::purge(ModelElementImpl const& element) noexcept
     for (std::size_t depth = 0; depth < m_depth; ++depth) {
         m_levels[depth]->purge(element);
     }
-    if (self.m_countedByIndex) {
-        // Without effect while the element is being freed; otherwise the
-        // caller holds it (forget).
-        self.m_countedByIndex = false;
-        self.removeRef();
-    }
+    // Without effect while the element is being freed; otherwise the caller
+    // holds it (forget).
+    self.dropIndexCount();
 }
 
 void ModelImpl::forget(ModelElementImpl& element) noexcept

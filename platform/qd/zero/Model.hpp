@@ -153,9 +153,10 @@ public:
     bool canJoinEdit(void const* collection) const noexcept;
     // A transaction whose level belongs to an edit of `collection`.
     [[nodiscard]] Transaction beginEdit(void const* collection);
-    // Undoes what was recorded in the innermost level since a joined edit
-    // began (all of it: the level had recorded nothing then) and leaves the
-    // level open for the edit that opened it. `depth` and `serial` name the level.
+    // Abandons the levels opened inside a joined edit's level, then undoes
+    // in place what that level recorded since the edit joined it (all of it:
+    // the level had recorded nothing then), and leaves it open, with its
+    // serial, for the edit that opened it. `depth` and `serial` name the level.
     void abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept;
     // The innermost level's serial, for an edit that joins it; 0 outside transactions.
     std::uint64_t innermostSerial() const noexcept;
@@ -226,13 +227,18 @@ private:
 
     // Transaction side (Transaction.cpp).
     bool isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept;
-    void endLevel(std::size_t depth, bool commit) noexcept(false);
+    // Commits the innermost level: folded into the enclosing one, or, for the
+    // outermost, reported and ended.
+    void commitInnermost();
+    // Abandons the level at `depth` and every level inside it.
+    void abandonDownTo(std::size_t depth) noexcept;
     void commitOutermost(detail::TransactionLevel& level);
     void foldInnermost();
     // Ends the innermost level, undoing what it recorded.
     void abandonInnermost() noexcept;
-    // Undoes and forgets what `level`, already out of the open levels, recorded.
-    void abandonLevel(detail::TransactionLevel& level) noexcept;
+    // Undoes and forgets what the innermost level recorded, leaving it open
+    // and empty: what it made dies, what it destroyed comes back.
+    void rollBackInnermost() noexcept;
     detail::TransactionLevel& innermost() const noexcept { return *m_levels[m_depth - 1]; }
     // The journal position of the element's record in the innermost level,
     // made when there is none.
@@ -259,8 +265,10 @@ private:
     std::vector<detail::ChangeRecord> m_records;
     // Records of ended levels, kept for reuse; made with the first one kept.
     std::unique_ptr<detail::SpareRecords> m_spareRecords;
-    // Room for the elements made in the committing transaction, kept between commits.
+    // Room for the elements made in the committing transaction, and for the
+    // journal positions of the changes it reports, kept between commits.
     std::vector<ModelElementImpl const*> m_madeInCommit;
+    std::vector<std::size_t> m_reportedRecords;
     // Ends a record's storage: kept for reuse when it can be, freed otherwise.
     void retireRecord(detail::ChangeRecord& record) noexcept;
     std::uint64_t m_levelsOpened = 0;

@@ -175,6 +175,23 @@ private:
     // Snapshots the container link into every open level before it changes.
     void notifyContainerChanging();
 
+    // The model's index holds one reference on the element from its
+    // registration until no open level can bring the element back.
+    void takeIndexCount() noexcept
+    {
+        addRef();
+        m_countedByIndex = true;
+    }
+    // Lets go of the index's reference, when it holds one. The last reference
+    // frees the element, unless the element is being freed already.
+    void dropIndexCount() noexcept
+    {
+        if (m_countedByIndex) {
+            m_countedByIndex = false;
+            removeRef();
+        }
+    }
+
     ModelElementImpl* m_container = nullptr;
     meta::Property m_containmentProperty;
     boost::optional<ProxyId> m_proxyId;

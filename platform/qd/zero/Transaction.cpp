@@ -22,7 +22,7 @@ Transaction::Transaction(Transaction&& other) noexcept
 Transaction::~Transaction()
 {
     if (isOpen()) {
-        m_model->endLevel(std::exchange(m_depth, 0), false);
+        m_model->abandonDownTo(std::exchange(m_depth, 0));
     }
 }
 
@@ -38,9 +38,14 @@ void Transaction::commit(boost::optional<std::u16string> const&)
     if (!isOpen()) {
         throw std::logic_error("commit of a transaction that has already ended");
     }
+    // The inner level's changes would be lost without a word: the caller
+    // commits or abandons it first, and this level stays as it is.
+    if (m_model->transactionDepth() > m_depth) {
+        throw std::logic_error("commit of a transaction while a transaction inside it is still open");
+    }
     static testing::FailurePoint const failure("Transaction::commit");
     failure.hit();
-    m_model->endLevel(m_depth, true);
+    m_model->commitInnermost();
     m_depth = 0;
 }
 
@@ -98,14 +103,11 @@ std::uint64_t ModelImpl::innermostSerial() const noexcept
 
 void ModelImpl::abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept
 {
-    // Levels opened inside the edit and still open end with it.
     if (isLevelOpen(depth, serial)) {
-        while (m_depth > depth) {
-            abandonInnermost();
-        }
-        abandonInnermost();
-        // Reopened as it was: same serial, nothing recorded.
-        ++m_depth;
+        // Levels opened inside the edit and still open end with it; the
+        // shared level stays open for the edit that opened it.
+        abandonDownTo(depth + 1);
+        rollBackInnermost();
     }
 }
 
@@ -167,26 +169,23 @@ void ModelImpl::retireRecord(detail::ChangeRecord& record) noexcept
     m_spareRecords->give(*record.elementType, std::move(record.storage));
 }
 
-void ModelImpl::endLevel(std::size_t depth, bool commit)
+void ModelImpl::commitInnermost()
 {
-    // Levels end innermost first. An outer level that ends while inner ones are
-    // still open takes them with it: they are abandoned.
-    while (m_depth > depth) {
-        abandonInnermost();
-    }
-    if (m_depth != depth) {
-        return;
-    }
-    if (!commit) {
-        abandonInnermost();
-        return;
-    }
     // Either may fail; the level then stays open, to be retried or abandoned.
-    if (depth == 1) {
+    if (m_depth == 1) {
         commitOutermost(innermost());
         return;
     }
     foldInnermost();
+}
+
+void ModelImpl::abandonDownTo(std::size_t depth) noexcept
+{
+    // An outer level abandoned while inner ones are still open takes them
+    // with it, innermost first.
+    while (m_depth >= depth && m_depth != 0) {
+        abandonInnermost();
+    }
 }
 
 void ModelImpl::foldInnermost()
@@ -231,15 +230,23 @@ void ModelImpl::commitOutermost(detail::TransactionLevel& level)
     auto const madeHere = [&](ModelElementImpl const* element) {
         return !made.empty() && std::binary_search(made.begin(), made.end(), element);
     };
-    for (auto& record : m_records) {
-        if (record.element && !madeHere(record.element)) {
-            record.storage->revertUnchanged(*record.element);
-        }
-    }
 
-    // Everything that may fail comes before the level ends.
+    // Everything that may fail comes before the level ends: the report's room,
+    // then the one walk over the records, which drops what ended unchanged
+    // and, for a report, notes where each change that stays is kept.
+    auto const revertUnchanged = [&](detail::ChangeRecord& record) {
+        if (!record.element || madeHere(record.element)) {
+            return false;
+        }
+        record.storage->revertUnchanged(*record.element);
+        return true;
+    };
     std::shared_ptr<ChangeReport> report;
-    if (m_commitObserver) {
+    if (!m_commitObserver) {
+        for (detail::ChangeRecord& record : m_records) {
+            revertUnchanged(record);
+        }
+    } else {
         report = std::make_shared<ChangeReport>();
         report->created.reserve(level.created.size());
         for (auto const& birth : level.created) {
@@ -249,23 +256,24 @@ void ModelImpl::commitOutermost(detail::TransactionLevel& level)
         }
         report->destroyed = level.destroyed;
         report->changed.reserve(m_records.size());
-        for (auto& record : m_records) {
-            if (record.element && !madeHere(record.element) && record.storage->hasChanges()) {
+        std::vector<std::size_t>& reported = m_reportedRecords;
+        reported.clear();
+        reported.reserve(m_records.size());
+        for (detail::ChangeRecord& record : m_records) {
+            if (revertUnchanged(record) && record.storage->hasChanges()) {
                 report->changed.push_back({ModelElement(record.element), nullptr});
+                reported.push_back(static_cast<std::size_t>(&record - m_records.data()));
             }
         }
-    }
-    if (report) {
         // A report outlives the model as an observer may keep it: its records
         // name their model through the elements only.
-        std::size_t next = 0;
-        for (auto& record : m_records) {
-            if (next < report->changed.size() && record.element == report->changed[next].element.getImpl()) {
-                record.storage->model = Model();
-                report->changed[next++].storage = std::move(record.storage);
-            }
+        for (std::size_t next = 0; next < reported.size(); ++next) {
+            std::unique_ptr<ModelElementImpl::Storage>& storage = m_records[reported[next]].storage;
+            storage->model = Model();
+            report->changed[next].storage = std::move(storage);
         }
     }
+
     // Out of the open levels first, so that what its handles free leaves it alone.
     --m_depth;
     dropRecordsFrom(0);
@@ -284,13 +292,11 @@ void ModelImpl::commitOutermost(detail::TransactionLevel& level)
 
 void ModelImpl::abandonInnermost() noexcept
 {
-    // Out of the open levels first, so that the elements it forgets leave its
-    // lists alone while they are walked.
+    rollBackInnermost();
     --m_depth;
-    abandonLevel(*m_levels[m_depth]);
 }
 
-void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
+void ModelImpl::rollBackInnermost() noexcept
 {
     // Undoing is no change of its own: notifications made on the way are
     // ignored. An undo that cannot complete leaves no model to go on with, so
@@ -300,6 +306,7 @@ void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
         explicit RollingBack(int& c) : count(c) { ++count; }
         ~RollingBack() { --count; }
     } rollingBack(m_rollbacks);
+    detail::TransactionLevel& level = innermost();
 
     // The latest first, so that each element ends as the level first found it.
     for (std::size_t at = m_records.size(); at-- > level.firstRecord;) {
@@ -308,18 +315,31 @@ void ModelImpl::abandonLevel(detail::TransactionLevel& level) noexcept
             record.element->copyStateFromStorage(record.storage.get());
         }
     }
-    for (auto it = level.destroyed.rbegin(); it != level.destroyed.rend(); ++it) {
+    // Walked apart from the level, which stays open: forgetting an element
+    // takes it off the lists of the open levels.
+    std::vector<ModelElement> destroyed;
+    std::vector<detail::TransactionLevel::Birth> created;
+    destroyed.swap(level.destroyed);
+    created.swap(level.created);
+    for (auto it = destroyed.rbegin(); it != destroyed.rend(); ++it) {
         (*it)->alive = true;
     }
-    for (auto it = level.created.rbegin(); it != level.created.rend(); ++it) {
-        (*it).element->alive = false;
+    for (auto it = created.rbegin(); it != created.rend(); ++it) {
+        it->element->alive = false;
         forget(*it->element.getImpl());
     }
     // The records name elements by raw pointer, and the last handle of a
     // forgotten element may be in `created`: the records go first.
     dropRecordsFrom(level.firstRecord);
-    level.destroyed.clear();
-    level.created.clear();
+    destroyed.clear();
+    created.clear();
+    // The level keeps its room for what it records next.
+    if (level.destroyed.empty()) {
+        level.destroyed.swap(destroyed);
+    }
+    if (level.created.empty()) {
+        level.created.swap(created);
+    }
 }
 
 } // namespace qd::zero

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 
 namespace qd::zero::detail {
 
@@ -13,24 +14,27 @@ TransactionLevel::Birth* TransactionLevel::findBirth(ModelElementImpl const& ele
     return found == created.rend() ? nullptr : &*found;
 }
 
+// The handles move without throwing: once there is room, the fold cannot fail.
+static_assert(std::is_nothrow_move_constructible_v<TransactionLevel::Birth>);
+static_assert(std::is_nothrow_move_constructible_v<ModelElement>);
+
 void TransactionLevel::foldInto(TransactionLevel& outer)
 {
-    // Appending at the end either completes or leaves the vector as it was
-    // (the handles move without throwing); the second one is undone by hand.
-    std::size_t const outerCreated = outer.created.size();
-    outer.created.insert(outer.created.end(), std::make_move_iterator(created.begin()),
-                         std::make_move_iterator(created.end()));
-    try {
+    // Room first; appending the moved handles then cannot fail.
+    if (!created.empty()) {
+        reserveForMore(outer.created, created.size());
+    }
+    if (!destroyed.empty()) {
+        reserveForMore(outer.destroyed, destroyed.size());
         outer.destroyed.insert(outer.destroyed.end(), std::make_move_iterator(destroyed.begin()),
                                std::make_move_iterator(destroyed.end()));
-    } catch (...) {
-        std::move(outer.created.begin() + static_cast<std::ptrdiff_t>(outerCreated), outer.created.end(),
-                  created.begin());
-        outer.created.resize(outerCreated);
-        throw;
+        destroyed.clear();
     }
-    created.clear();
-    destroyed.clear();
+    if (!created.empty()) {
+        outer.created.insert(outer.created.end(), std::make_move_iterator(created.begin()),
+                             std::make_move_iterator(created.end()));
+        created.clear();
+    }
 }
 
 void TransactionLevel::purge(ModelElementImpl const& element) noexcept

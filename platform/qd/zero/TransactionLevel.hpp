@@ -15,6 +15,7 @@
 
 #include "qd/zero/ModelElementImpl.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,12 +53,29 @@ struct TransactionLevel {
     Birth* findBirth(ModelElementImpl const& element) noexcept;
 
     // Hands the created and destroyed elements over to the enclosing level
-    // when this one commits; all or nothing.
+    // when this one commits; all or nothing (a failure to make room changes
+    // neither level).
     void foldInto(TransactionLevel& outer);
 
     // Removes every trace of `element` (its handles are released without
     // effect when it is being freed).
     void purge(ModelElementImpl const& element) noexcept;
 };
+
+// Grows `list` geometrically, as appending one by one would, to room for `more` entries.
+template <class T>
+[[gnu::noinline]] void growForMore(std::vector<T>& list, std::size_t more)
+{
+    list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+}
+
+// Makes room in `list` for `more` entries, so that appending them cannot fail.
+template <class T>
+inline void reserveForMore(std::vector<T>& list, std::size_t more)
+{
+    if (list.capacity() - list.size() < more) [[unlikely]] {
+        growForMore(list, more);
+    }
+}
 
 } // namespace qd::zero::detail

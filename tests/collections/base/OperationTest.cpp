@@ -7,6 +7,8 @@
 #include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace vel::test {
@@ -84,6 +86,71 @@ TEST_F(OperationTest, AnAbandonedOperationThatSharedTheLevelUndoesOnlyItsOwnChan
     auto const& storage = static_cast<Bag::Storage const&>(*lastChangeOf(ModelElement(bag.getImpl()))->storage);
     ASSERT_NE(storage.oldItems, nullptr);
     EXPECT_EQ(storage.oldItems->getAllValues(), (std::vector<ModelElement>{a})) << "the value before the edit";
+}
+
+// An edit that made or destroyed an element in its level has done something,
+// though it recorded no change of a collection: a scope opened inside it on
+// the same collection gets a level of its own, so that abandoning that scope
+// leaves what the edit did before alone.
+TEST_F(OperationTest, AScopeInsideAnEditThatMadeOrDestroyedAnElementDoesNotShareItsLevel)
+{
+    struct Case {
+        char const* name;
+        std::function<SimulationSettings()> before; // outside the edit
+        std::function<void(SimulationSettings&)> inside; // inside the edit, recording no change
+        bool alive;
+    };
+    Case const cases[] = {
+        {"made in the edit", [] { return SimulationSettings(); },
+         [&](SimulationSettings& element) { element = newSettings(); }, true},
+        {"destroyed in the edit", [&] { return newSettings(); },
+         [](SimulationSettings& element) { element->destroy(); }, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulationSettings element = c.before();
+        {
+            Operation edit(bag->items);
+            c.inside(element);
+            ASSERT_EQ(model->storageCount(), 0u) << "nothing recorded";
+            {
+                Operation inner(bag->items);
+                EXPECT_TRUE(inner.hasTransaction()) << "a level of its own";
+            } // abandoned
+            EXPECT_EQ(static_cast<bool>(element), c.alive) << "the edit's work stays";
+            EXPECT_EQ(model->transactionDepth(), 1u);
+            edit.commit();
+        }
+        EXPECT_EQ(static_cast<bool>(element), c.alive);
+    }
+}
+
+TEST_F(OperationTest, AnAbandonedOperationThatSharedTheLevelEndsTheTransactionsStillOpenInsideIt)
+{
+    bag->items.insert(a);
+    std::optional<qd::zero::Transaction> leftOpen;
+    SimulationSettings made;
+    {
+        Operation edit(bag->items);
+        {
+            Operation shared(bag->items);
+            ASSERT_FALSE(shared.hasTransaction());
+            bag->items.modifying();
+            bag->items.elements.clear();
+            leftOpen.emplace(model->beginTransaction(true));
+            made = newSettings();
+            EXPECT_EQ(model->transactionDepth(), 2u);
+        } // abandoned, with the transaction opened inside it still open
+        EXPECT_FALSE(leftOpen->isOpen());
+        EXPECT_EQ(model->transactionDepth(), 1u) << "the edit's level stays open for the edit";
+        EXPECT_FALSE(made) << "what the transaction inside made went with it";
+        EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+        bag->items.modifying();
+        bag->items.elements.push_back(b);
+        edit.commit();
+    }
+    EXPECT_EQ(model->transactionDepth(), 0u);
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
 }
 
 TEST_F(OperationTest, AnAbandonedInnerOperationUndoesOnlyItsOwnChange)
@@ -194,6 +261,56 @@ TEST_F(OperationTest, WithoutOwnerOrModelAnOperationOpensNoTransactionAndModifyi
     EXPECT_EQ(recorder.count(E::OperationOpened), 2u);
     EXPECT_EQ(recorder.count(E::Modifying), 2u);
     transaction.commit();
+}
+
+TEST_F(OperationTest, TheCollectionOfADestroyedOwnerRefusesEveryEditAndKeepsItsContents)
+{
+    // This owner keeps its members when destroyed, so removals have something to refuse.
+    bag->items.insert(a);
+    SimulationSettings const proxy = proxyFor(localId(u"p"));
+    bag->destroy();
+    ASSERT_FALSE(bag->alive);
+    std::size_t const commits = reports.size();
+    struct Edit {
+        char const* name;
+        std::function<void()> run;
+    };
+    Edit const edits[] = {
+        {"insert", [&] { bag->items.insert(b); }},
+        {"erase", [&] { bag->items.erase(a); }},
+        {"genericRemove", [&] { bag->items.getGenericInterface()->genericRemove(a); }},
+        {"basicAdd", [&] { bag->items.basicAdd(b); }},
+        {"basicRemove", [&] { bag->items.basicRemove(a); }},
+        {"addProxy", [&] { bag->items.addProxy(proxy); }},
+        {"an Operation of its own", [&] { Operation refused(bag->items); }},
+    };
+    for (Edit const& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        CollectionRecorder recorder;
+        expectInvalidHandle(edit.run);
+        EXPECT_EQ(recorder.count(E::OperationOpened), 0u) << "refused before its scope opened";
+        EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+        EXPECT_EQ(bag->items.getProxyTable(), nullptr);
+        EXPECT_EQ(model->transactionDepth(), 0u);
+    }
+    EXPECT_EQ(reports.size(), commits);
+}
+
+TEST_F(OperationTest, AnAbandonedDestroyOfTheOwnerPutsTheContentsBackThroughTheBasicOperations)
+{
+    bag->items.insert(a);
+    {
+        qd::zero::Transaction transaction = model->beginTransaction(true);
+        bag->items.erase(a);
+        bag->items.insert(b);
+        bag->destroy();
+        expectInvalidHandle([&] { bag->items.insert(a); });
+        EXPECT_EQ(items(), (std::vector<ModelElement>{b}));
+    }
+    EXPECT_TRUE(bag->alive);
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a}));
+    bag->items.insert(b);
+    EXPECT_EQ(items(), (std::vector<ModelElement>{a, b}));
 }
 
 TEST_F(OperationTest, TheBasicOperationsOfTheTypedLayerBracketAsTheirRulesSay)

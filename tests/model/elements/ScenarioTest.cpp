@@ -235,7 +235,12 @@ TEST_F(ScenarioTest, ACommitReportsExactlyWhatChanged)
     EXPECT_EQ(changedProperties(report), expected);
 
     auto oldValue = [&](ModelElement const& element, qd::zero::meta::Property const& property) {
-        return report.find(element)->storage->getOldValue(property, Tag::PUBLIC_ACCESS);
+        qd::zero::ChangeReport::Change const* change = report.find(element);
+        if (!change) {
+            ADD_FAILURE() << label(element) << " is not reported changed";
+            return Value();
+        }
+        return change->storage->getOldValue(property, Tag::PUBLIC_ACCESS);
     };
     EXPECT_EQ(oldValue(speed, package().m_Variable_name), textValue(u"speed"));
     EXPECT_EQ(oldValue(car, package().m_Actor_lifespan), realValue(0.0));
@@ -246,6 +251,7 @@ TEST_F(ScenarioTest, ACommitReportsExactlyWhatChanged)
     Value const oldInhabitants = oldValue(world, package().m_Actor_inhabitants);
     auto const* old = static_cast<qd::zero::ReferenceCollection const*>(
         static_cast<qd::zero::AbstractOwnedCollection const*>(oldInhabitants.data));
+    ASSERT_NE(old, nullptr);
     EXPECT_EQ(old->getAllValuesAndProxies(), (std::vector<ModelElement>{car, truck}));
 }
 

@@ -239,6 +239,7 @@ TEST_P(ContainedVariableTest, ARenameMovesTheEntryAndKeepsTheMapUnique)
     EXPECT_EQ(memberUnder(u"C"), b);
     EXPECT_TRUE(memberUnder(u"B").isNull());
     EXPECT_EQ(membersOf(row(), owner).size(), 2u);
+    ASSERT_NE(lastChangeOf(owner), nullptr);
     EXPECT_TRUE(lastChangeOf(owner)->storage->bits.test(row().index));
 }
 
@@ -275,6 +276,46 @@ TEST_P(ContainedVariableTest, AnAbandonedRenameRestoresTheNameAndTheKey)
     EXPECT_EQ(a->getName(), u"A");
     EXPECT_EQ(memberUnder(u"A"), a);
     EXPECT_TRUE(memberUnder(u"C").isNull());
+}
+
+// The move from one map into the map of the other class (an actor's attributes
+// and a behavior's parameters): a change of the Variable's container and of
+// the property that holds it, both reported and both undone.
+TEST_P(ContainedVariableTest, AMoveIntoTheOtherKindOfMapIsReportedWithTheOldPropertyAndUndoneWithIt)
+{
+    CollectionCase const otherMap = containmentCases()[row().index == 6 ? 1 : 0];
+    ModelElement const otherOwner = otherMap.element.create(model, newId());
+    Variable const moved = createInto(u"a");
+    auto moveIntoTheOtherMap = [&] {
+        liveCollection(otherMap, otherOwner).getGenericInterface()->genericAdd(moved);
+        ASSERT_EQ(moved->getContainer(), otherOwner.getImpl());
+        ASSERT_EQ(moved->containmentFeature(), otherMap.property());
+        ASSERT_TRUE(memberUnder(u"a").isNull());
+    };
+    {
+        qd::zero::Transaction abandoned = model->beginTransaction(true);
+        moveIntoTheOtherMap();
+    }
+    EXPECT_EQ(moved->getContainer(), owner.getImpl());
+    EXPECT_EQ(moved->containmentFeature(), row().property()) << "back under the property it left";
+    EXPECT_EQ(memberUnder(u"a"), moved);
+    EXPECT_TRUE(membersOf(otherMap, otherOwner).empty());
+    // A rename consults the containment property to keep its map unique and keyed.
+    moved->setName(u"b");
+    EXPECT_EQ(memberUnder(u"b"), moved);
+    EXPECT_TRUE(memberUnder(u"a").isNull());
+
+    {
+        qd::zero::Transaction committed = model->beginTransaction(true);
+        moveIntoTheOtherMap();
+        committed.commit();
+    }
+    ASSERT_FALSE(reports.empty());
+    qd::zero::ChangeReport::Change const* change = lastChangeOf(moved);
+    ASSERT_NE(change, nullptr);
+    EXPECT_TRUE(change->storage->containerRecorded);
+    EXPECT_EQ(change->storage->oldContainer.getImpl(), owner.getImpl());
+    EXPECT_EQ(change->storage->oldContainmentProperty, row().property());
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherMap, ContainedVariableTest, ::testing::ValuesIn(containmentCases()),

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(CollectionStorageTest, TheOldValueOfAnEmptyCollectionIsOneEmptyCollectionKeptInTheStorage)
+TEST_F(CollectionStorageTest, TheOldValueOfAnEmptyCollectionIsOneEmptyCollectionWithoutOwner)
 {
     {
         qd::zero::Transaction transaction = model->beginTransaction(false);
@@ -119,7 +119,9 @@ TEST_F(CollectionStorageTest, TheOldValueOfAChangedListHoldsItsFormerEntries)
     history().push_back(first);
     history().push_back(second);
     history().erase(history().cbegin());
+    ASSERT_NE(lastChangeOf(holder), nullptr);
     Value const old = lastChangeOf(holder)->storage->getOldValue(historyProperty(), Tag::PUBLIC_ACCESS);
+    ASSERT_NE(old.data, nullptr);
     auto const& list = *static_cast<History const*>(static_cast<qd::zero::AbstractOwnedCollection const*>(old.data));
     EXPECT_EQ(list.elements, (std::vector<SimulationSettings>{first, second}));
 }

@@ -8,9 +8,6 @@
 #include "tests/model/pattern/generated/Box.hpp"
 #include "tests/model/pattern/generated/Entry.hpp"
 
-#include "foundation/core/except/IMsgIDException.hpp"
-#include "matrix/HostError.hpp"
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -123,21 +120,5 @@ public:
         return Value::createElementValue(historyProperty(), element);
     }
 };
-
-// Runs `action` and expects the host's "InvalidHandle" of "Ostrel:class",
-// whether the host's legacy path leaves by its own error or returns.
-template <class Action>
-void expectInvalidHandle(Action&& action)
-{
-    try {
-        action();
-        ADD_FAILURE() << "expected Ostrel:class:InvalidHandle";
-    } catch (matrix::HostError const& raised) {
-        EXPECT_EQ(raised.catalog(), "Ostrel:class");
-        EXPECT_EQ(raised.key(), "InvalidHandle");
-    } catch (foundation::core::except::IMsgIDException const& raised) {
-        EXPECT_EQ(raised.GetID(), "Ostrel:class:InvalidHandle");
-    }
-}
 
 } // namespace vel::test

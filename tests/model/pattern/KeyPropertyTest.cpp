@@ -30,7 +30,7 @@ TEST_F(KeyPropertyTest, ARenameMovesTheEntryToItsNewKeyAndOnlyTheReentryNotifies
     EXPECT_TRUE(entries()[u"B"].isNull());
     EXPECT_EQ(entries().size(), 1u);
     EXPECT_EQ(b->getContainer(), holder.getImpl());
-    ASSERT_EQ(reports.back()->changed.size(), 2u);
+    ASSERT_EQ(lastReport().changed.size(), 2u);
     auto const* entryChange = lastChangeOf(b);
     auto const* mapChange = lastChangeOf(holder);
     ASSERT_NE(entryChange, nullptr);

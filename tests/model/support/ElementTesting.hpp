@@ -5,6 +5,7 @@
 #include "model/metapackage/MetaPackageKor_datamodel.hpp"
 
 #include "foundation/core/except/IMsgIDException.hpp"
+#include "matrix/HostError.hpp"
 #include "qd/zero/ChangeReport.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
@@ -13,6 +14,7 @@
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/StandardTypes.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
+#include "tests/platform/qd/support/CommitLog.hpp"
 #include "values/value/ValueHelpers.hpp"
 
 #include <gtest/gtest.h>
@@ -47,16 +49,20 @@ protected:
     }
     ~ModelTest() override { qd::zero::testing::clearInjectedFailures(); }
 
-    qd::zero::ChangeReport const& lastReport() const { return *reports.back(); }
+    // The last commit's report; a test that reads one when none came fails where it calls this.
+    qd::zero::ChangeReport const& lastReport(char const* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return qd::zero::test::newestReport(reports, file, line);
+    }
 
     // The last commit's change record of `element`, or null.
     qd::zero::ChangeReport::Change const* lastChangeOf(ModelElement const& element) const
     {
-        return reports.empty() ? nullptr : reports.back()->find(element);
+        return reports.empty() || !reports.back() ? nullptr : reports.back()->find(element);
     }
 
     Model model = Model::create();
-    std::vector<std::shared_ptr<qd::zero::ChangeReport const>> reports;
+    qd::zero::test::Reports reports;
 };
 
 // How many transactions were opened so far in the process.
@@ -74,6 +80,22 @@ void expectMessage(std::string const& key, Action&& action)
         ADD_FAILURE() << "nothing was raised; expected " << key;
     } catch (foundation::core::except::IMsgIDException const& raised) {
         EXPECT_EQ(raised.GetID(), "qd0:messages:" + key);
+    }
+}
+
+// Runs `action` and expects the host's "InvalidHandle" of "Ostrel:class",
+// whether the host's legacy path leaves by its own error or returns.
+template <class Action>
+void expectInvalidHandle(Action&& action)
+{
+    try {
+        action();
+        ADD_FAILURE() << "expected Ostrel:class:InvalidHandle";
+    } catch (matrix::HostError const& raised) {
+        EXPECT_EQ(raised.catalog(), "Ostrel:class");
+        EXPECT_EQ(raised.key(), "InvalidHandle");
+    } catch (foundation::core::except::IMsgIDException const& raised) {
+        EXPECT_EQ(raised.GetID(), "Ostrel:class:InvalidHandle");
     }
 }
 

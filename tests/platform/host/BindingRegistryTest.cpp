@@ -1,8 +1,10 @@
 #include "obel/factory/basic/BindingRegistry.hpp"
 #include "om/ObjectManager.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
 #include "support/HostFixture.hpp"
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
+#include "yx/testing/ArrayCount.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,31 @@ TEST_F(Bindings, AnnounceGivesOneHostObjectPerNativeObject)
     EXPECT_TRUE(yxIsA(first.get(), "pkg.Base"));
     EXPECT_TRUE(omIsOBEL(first.get()));
     EXPECT_TRUE(journal.released.empty());
+}
+
+// A binding the host cannot complete leaves no trace: no array, no binding,
+// and the native object is bound anew by the next announce.
+TEST_F(Bindings, AFailedAnnounceBindsNothing)
+{
+    for (char const* point : {"BindingRegistry::record", "om::makeObjectArray"}) {
+        SCOPED_TRACE(point);
+        std::size_t const arrays = yx::testing::liveArrayCount();
+        std::size_t const bindings = BindingRegistry::size();
+        bool isNew = true;
+        {
+            qd::zero::testing::ScopedFailure const failure(point);
+            EXPECT_THROW(BindingRegistry::announce(&natives[0], node, isNew), qd::zero::testing::InjectedFailure);
+        }
+        EXPECT_FALSE(isNew);
+        EXPECT_EQ(yx::testing::liveArrayCount(), arrays);
+        EXPECT_EQ(BindingRegistry::size(), bindings);
+        Array bound(BindingRegistry::announce(&natives[0], node, isNew));
+        EXPECT_TRUE(isNew);
+        EXPECT_EQ(omGetArrayElement(bound.get(), 0)->getNativeObject(node), &natives[0]);
+        bound.reset();
+        EXPECT_EQ(journal.released, std::vector<void*>{&natives[0]});
+        journal.released.clear();
+    }
 }
 
 TEST_F(Bindings, ANullObjectGivesAnEmptyArrayOfTheClass)

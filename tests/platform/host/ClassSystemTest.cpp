@@ -3,7 +3,9 @@
 #include "obel/OBXEnumInfo.hpp"
 #include "obel/OBXPackage.hpp"
 #include "obel/OBXTypeRepository.hpp"
+#include "obel/factory/impl/PropertyImpl.hpp"
 #include "om/ObjectManager.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
 #include "support/HostFixture.hpp"
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +25,10 @@ using obel::internal::makeInterned;
 
 using Array = yx::UniqueArray;
 
-class ClassSystem : public HostFixture {};
+class ClassSystem : public HostFixture {
+protected:
+    std::list<int> destroyedGetters;
+};
 
 TEST_F(ClassSystem, InternedNamesAreEqualForEqualTexts)
 {
@@ -171,6 +177,58 @@ TEST_F(ClassSystem, AFailedDefinitionLeavesNothingAndIsTriedAgain)
     EXPECT_FALSE(c->isDefined());
     EXPECT_NE(c->findMethod("m"), nullptr);
     EXPECT_EQ(attempts, 2);
+}
+
+// A getter that says when it goes.
+class WatchedGetter final : public obel::factory::impl::Getter {
+public:
+    explicit WatchedGetter(int& destroyed) : m_destroyed(destroyed) {}
+    ~WatchedGetter() override { ++m_destroyed; }
+    obel::OBXValue get(obel::OBXInterface*) override { return 0; }
+    char const* getTypeName() const override { return "double scalar"; }
+    void releaseValue(void*, obel::OBXValue) override {}
+    obel::Enumeration<obel::OBXInterface*> getReferencedInterfaces(obel::OBXInterface*) override { return {}; }
+    yxArray_tag* getArrays() override { return nullptr; }
+
+private:
+    int& m_destroyed;
+};
+
+// The host owns a member from the call that offers it: one it fails to
+// record goes with the failed definition, and the next need defines the
+// class whole.
+TEST_F(ClassSystem, AMemberTheHostFailsToRecordGoesWithTheFailedDefinition)
+{
+    struct Case {
+        char const* point;
+        char const* className;
+        int propertiesRefused;
+    };
+    for (Case const& failing : {Case{"OBXClass::addMethod", "MethodFails", 0}, Case{"OBXClass::addProperty", "PropertyFails", 1}}) {
+        char const* point = failing.point;
+        SCOPED_TRACE(point);
+        // Lives as long as the class: its later definitions count here too.
+        auto& gettersDestroyed = destroyedGetters.emplace_back(0);
+        obel::OBXClass* c = addClass(failing.className, [&gettersDestroyed](obel::OBXClass* hostClass) {
+            hostClass->addMethod(new TestMethod("m", [](void*, int*, yxArray_tag**, int, yxArray_tag**) {}));
+            auto* property = new obel::factory::impl::PropertyImpl("p", 0, "");
+            property->getter = new WatchedGetter(gettersDestroyed);
+            hostClass->addProperty(property);
+        });
+        std::size_t const blocks = ut::testing::liveAllocationCount();
+        {
+            qd::zero::testing::ScopedFailure const failure(point);
+            EXPECT_THROW(c->ensureDefined(), qd::zero::testing::InjectedFailure);
+        }
+        EXPECT_FALSE(c->isDefined());
+        EXPECT_EQ(ut::testing::liveAllocationCount(), blocks) << "no method description is left over";
+        EXPECT_EQ(gettersDestroyed, failing.propertiesRefused) << "the refused property is destroyed";
+        EXPECT_EQ(c->methods().size(), 1u);
+        EXPECT_EQ(c->properties().size(), 1u);
+        std::unique_ptr<obel::OBXIterator> const methods(c->findMethods(makeInterned("m")));
+        EXPECT_NE(methods->nextElement(), nullptr);
+        EXPECT_EQ(methods->nextElement(), nullptr) << "one method, seen once";
+    }
 }
 
 TEST_F(ClassSystem, ATakenClassNameTakesTheNewDescription)

@@ -10,6 +10,7 @@
 #include "obel/testing/HostSession.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/wq/FrameworkError.hpp"
@@ -83,6 +84,21 @@ public:
     bool basicContainsProxyTo(ModelElement const&) override { return false; }
 
     std::vector<ModelElement> elements;
+};
+
+// A primitive collection that holds nothing.
+class Counts final : public AbstractPrimitiveCollection {
+public:
+    explicit Counts(ModelElementImpl* owner) : AbstractPrimitiveCollection(owner, nullptr) {}
+    meta::Type getCollectionType() const override { return meta::Type(); }
+    bool empty() const override { return true; }
+    void copyContents(AbstractOwnedCollection const&) override {}
+    void clear() override {}
+    unsigned long size() const override { return 0; }
+    std::vector<Value> getAllValues() const override { return {}; }
+    void genericAdd(Value const&) override {}
+    void genericRemove(Value const&) override {}
+    int getKind() const override { return SequenceKind; }
 };
 
 // The element class as the library describes one: an object going away gives its binding's reference back.
@@ -185,9 +201,11 @@ TEST_F(FrameworkCollections, AScriptEditsASequenceThroughItsGenericInterface)
     NodeList list(owner.getImpl());
     list.basicAdd(a);
 
-    // Bound as a getter binds it: the owner holds one reference for the binding.
+    // Bound as a getter binds it, as its AbstractOwnedCollection part: the
+    // owner holds one reference for the binding.
     bool isNew = false;
-    Array sequence(BindingRegistry::announce(&list, makeInterned("qd.zero.Sequence"), isNew));
+    AbstractOwnedCollection* bound = &list;
+    Array sequence(BindingRegistry::announce(bound, makeInterned("qd.zero.Sequence"), isNew));
     ASSERT_TRUE(isNew);
     owner->addRef();
     wq::ValueMarshaler* marshaler = wq::MarshalerRegistrar::getTypeMarshaler(nodeClass);
@@ -231,13 +249,47 @@ TEST_F(FrameworkCollections, AMetaclassObjectNamesItsClassAndGivesItsReferenceBa
 {
     int const before = countOf(nodeClass);
     bool isNew = false;
-    Array object(BindingRegistry::announce(nodeClass.getImpl(), makeInterned("qd.zero.meta.Class"), isNew));
+    ModelElementImpl* bound = nodeClass.getImpl();
+    Array object(BindingRegistry::announce(bound, makeInterned("qd.zero.meta.Class"), isNew));
     ASSERT_TRUE(isNew);
     nodeClass->addRef();
     Array name(session.get(object.get(), "QualifiedName"));
     EXPECT_EQ(yxGetString_UTF16(name.get()), u"wqtest.Node");
     object.reset();
     EXPECT_EQ(countOf(nodeClass), before);
+}
+
+// A native bound under a framework class that is not of the kind the class
+// holds is read back through the type it was stored as and refused, never
+// used as the other kind.
+TEST_F(FrameworkCollections, ANativeOfAnotherKindIsAnInvalidHandle)
+{
+    ModelElement const node = newNode();
+    bool isNew = false;
+    ModelElementImpl* element = node.getImpl();
+    Array notAClass(BindingRegistry::announce(element, makeInterned("qd.zero.meta.Class"), isNew));
+    ASSERT_TRUE(isNew);
+    node->addRef();
+    EXPECT_THROW(Array const name(session.get(notAClass.get(), "QualifiedName")), matrix::HostError)
+        << "an element that is no metaclass";
+    notAClass.reset();
+
+    ModelElement const owner = newNode();
+    Counts counts(owner.getImpl());
+    AbstractOwnedCollection* primitive = &counts;
+    Array notAReferenceCollection(BindingRegistry::announce(primitive, makeInterned("qd.zero.Sequence"), isNew));
+    ASSERT_TRUE(isNew);
+    owner->addRef();
+    for (char const* method : {"size", "at"}) {
+        try {
+            Array position(yxCreateNumericScalar(yx::Double, 1));
+            session.callOn(notAReferenceCollection.get(), method, {position.get()}, 1);
+            ADD_FAILURE() << method << " read a primitive collection as a reference collection";
+        } catch (matrix::HostError const& refused) {
+            EXPECT_EQ(refused.key(), "InvalidHandle") << method;
+        }
+    }
+    notAReferenceCollection.reset();
 }
 
 TEST_F(FrameworkCollections, APrimitiveCollectionObjectGivesItsOwnersReferenceBack)
@@ -256,6 +308,15 @@ TEST_F(FrameworkCollections, APrimitiveCollectionObjectGivesItsOwnersReferenceBa
         object.reset();
         EXPECT_EQ(countOf(owner), before);
     }
+}
+
+// Without a slot there is no object under construction: nothing is made or bound.
+TEST_F(FrameworkCollections, TheModelConstructorWithoutSlotsMakesNothing)
+{
+    std::size_t const bindings = BindingRegistry::size();
+    obel::testing::CallResult const result = session.call("qd.zero.Model", "Model", {}, 1, false);
+    EXPECT_TRUE(result.outputs.empty());
+    EXPECT_EQ(BindingRegistry::size(), bindings);
 }
 
 TEST_F(FrameworkCollections, TheFrameworkClassesNameTheirKinds)

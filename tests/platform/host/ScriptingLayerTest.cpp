@@ -5,6 +5,8 @@
 #include "obel/factory/basic/BindingRegistry.hpp"
 #include "obel/factory/impl/PropertyImpl.hpp"
 #include "obel/testing/HostSession.hpp"
+#include "matrix/HostError.hpp"
+#include "om/ObjectArrays.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/Builder.hpp"
 #include "qd/zero/meta/Class.hpp"
@@ -25,9 +27,11 @@
 #include <boost/uuid/uuid_io.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -123,6 +127,21 @@ TEST_F(StandardMarshalers, EmptyInputIsAnEmptyValueAndOtherInputIsRefused)
         << "a Value of another type";
 }
 
+// A char array is one text, the empty one too; only an array that holds no
+// text at all is the empty Value.
+TEST_F(StandardMarshalers, AnEmptyCharArrayIsTheEmptyText)
+{
+    wq::ValueMarshaler* text = wq::MarshalerRegistrar::getTypeMarshaler(meta::StandardTypes::string());
+    Array empty(yxCreateString(""));
+    Value const value = text->fromYxArray(empty.get());
+    EXPECT_EQ(value.flags, ValueFlags::Single);
+    EXPECT_EQ(*static_cast<std::u16string const*>(value.data), u"");
+    Array back(text->toYxArray(value));
+    EXPECT_TRUE(text->fromYxArray(back.get()) == value) << "a round trip keeps the empty text";
+    Array noText(yxCreateNumericMatrix(0, 0, yx::Double, yx::Real));
+    EXPECT_EQ(text->fromYxArray(noText.get()).flags, ValueFlags::Empty);
+}
+
 TEST_F(StandardMarshalers, ListsAndSetsAreUnmanaged)
 {
     wq::ValueMarshaler* integer = wq::MarshalerRegistrar::getTypeMarshaler(meta::StandardTypes::integer());
@@ -152,6 +171,28 @@ TEST_F(StandardMarshalers, ListsAndSetsAreUnmanaged)
     yxSetCell(cell.get(), 1, yxCreateStringObject({u"y"}));
     EXPECT_EQ(*static_cast<std::vector<std::u16string> const*>(text->toUnmanagedSequenceValue(cell.get()).data),
               (std::vector<std::u16string>{u"x", u"y"}));
+}
+
+// A set of reals is ordered by value: NaN has no place in it, and a set made
+// with one would have dropped or kept numbers by chance.
+TEST_F(StandardMarshalers, ARealSetRefusesNaN)
+{
+    wq::ValueMarshaler* real = wq::MarshalerRegistrar::getTypeMarshaler(meta::StandardTypes::real());
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    for (std::vector<double> const& numbers : {std::vector<double>{1, nan, 2}, std::vector<double>{nan, 1, 2}}) {
+        Array row(yxCreateNumericMatrix(1, numbers.size(), yx::Double, yx::Real));
+        std::copy(numbers.begin(), numbers.end(), static_cast<double*>(yxGetData(row.get())));
+        EXPECT_EQ(raisedKey([&] { real->toUnmanagedSetValue(row.get()); }), "InvalidValue");
+        Value const sequence = real->toUnmanagedSequenceValue(row.get());
+        EXPECT_EQ(static_cast<std::vector<double> const*>(sequence.data)->size(), 3u) << "a list keeps NaN";
+    }
+    Array plain(yxCreateNumericMatrix(1, 3, yx::Double, yx::Real));
+    double* numbers = static_cast<double*>(yxGetData(plain.get()));
+    numbers[0] = 2;
+    numbers[1] = -0.0;
+    numbers[2] = 2;
+    EXPECT_EQ(*static_cast<std::set<double> const*>(real->toUnmanagedSetValue(plain.get()).data),
+              (std::set<double>{0.0, 2}));
 }
 
 // A marshaler that counts its destruction.
@@ -221,7 +262,9 @@ TEST_F(Registrar, TheBaseTypeTestTakesOnlyObjectsOfTheHostClass)
 // Builders from structs: a scratch class with one property of each kind and
 // a builder that records what it is given.
 struct Recorded {
+    // The last Value per property, and every call in order.
     std::map<std::u16string, Value> values;
+    std::vector<std::pair<std::u16string, Value>> calls;
 };
 Recorded* recording = nullptr;
 
@@ -232,6 +275,7 @@ public:
     void setOrAdd(meta::Property const& property, Value const& value) override
     {
         recording->values[property->getName()] = value;
+        recording->calls.emplace_back(property->getName(), value);
     }
     ModelElement doCreate(bool, Uuid const&) override { return ModelElement(); }
 
@@ -299,10 +343,16 @@ TEST_F(BuildersFromStructs, EachFieldIsConvertedByItsPropertysType)
     EXPECT_TRUE(*static_cast<bool const*>(recorded.values[u"active"].data));
     EXPECT_EQ(*static_cast<int const*>(recorded.values[u"count"].data), 7);
     EXPECT_EQ(recorded.values[u"count"].property->getName(), u"count");
-    Value const& list = recorded.values[u"sizes"];
-    EXPECT_EQ(list.flags, ValueFlags::Sequence);
-    EXPECT_EQ(list.isManaged, 0);
-    EXPECT_EQ(*static_cast<std::vector<int> const*>(list.data), (std::vector<int>{4, 5}));
+    // A list goes to the builder one member per call, in order, as the builders add lists.
+    std::vector<int> members;
+    for (auto const& [name, value] : recorded.calls) {
+        if (name == u"sizes") {
+            EXPECT_EQ(value.flags, ValueFlags::Single);
+            EXPECT_EQ(value.property->getName(), u"sizes");
+            members.push_back(*static_cast<int const*>(value.data));
+        }
+    }
+    EXPECT_EQ(members, (std::vector<int>{4, 5}));
 
     recorded.values.clear();
     builder = wq::detail::createBuilderFromStructFirst(s.get(), 0, model, item);
@@ -383,6 +433,21 @@ TEST_F(BuildersFromStructs, AnObjectIsReadFromItsProperties)
     source.reset();
     EXPECT_EQ(journal.released, std::vector<void*>{&native});
     obel::testing::forgetPackagesAndClasses();
+}
+
+// An object whose class the host does not know stands for nothing to read:
+// the host's "InvalidHandle", as for every other input naming no object.
+TEST_F(BuildersFromStructs, AnObjectOfNoKnownClassIsAnInvalidHandle)
+{
+    obel::InternedName const gone = makeInterned("wqtest.Gone");
+    Array object(om::detail::makeObjectArray(gone, {new obel::HostObject(gone)}));
+    try {
+        wq::detail::createBuilderFromStruct(object.get(), 0, model, item);
+        ADD_FAILURE() << "an empty builder for an object nobody knows";
+    } catch (matrix::HostError const& refused) {
+        EXPECT_EQ(refused.key(), "InvalidHandle");
+    }
+    EXPECT_TRUE(recorded.values.empty());
 }
 
 TEST(ExtractUuid, TheTextFormFromCharArraysAndStringObjects)

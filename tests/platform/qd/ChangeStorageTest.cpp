@@ -6,6 +6,7 @@
 #include "support/Ending.hpp"
 #include "support/Probe.hpp"
 
+#include "qd/zero/meta/Property.hpp"
 #include "qd/zero/testing/FailureInjection.hpp"
 
 #include <gtest/gtest.h>
@@ -460,6 +461,61 @@ TEST_F(ChangeStorageTest, AnUndoPutsTheContainerBack)
             x->basicSetContainer(second.getImpl(), meta::Property(), 1);
         }
         EXPECT_EQ(x->getContainer(), c.before);
+    }
+}
+
+// A container may hold its members under more than one containment property:
+// a member that moves from one of them to another within the same container
+// has changed as much as one that moved to another container.
+TEST_F(ChangeStorageTest, AMoveBetweenTwoContainmentPropertiesOfOneContainerIsRecordedReportedAndUndone)
+{
+    Model const metaModel = Model::create();
+    auto containment = [&](char16_t const* name) {
+        return meta::Property(new meta::PropertyImpl(metaModel.getImpl(), generateNewUuid(), name,
+                                                     ValueFlags::Sequence, true));
+    };
+    meta::Property const front = containment(u"front");
+    meta::Property const back = containment(u"back");
+    ModelElement const shelf = makeProbe(model, tally);
+    struct Case {
+        char const* name;
+        std::vector<meta::Property const*> moves; // in order, each within the shelf
+        End end;
+        bool reported;
+        meta::Property const* after; // the property the member is held under once the transaction ended
+    };
+    Case const cases[] = {
+        {"moved, committed", {&back}, End::Commit, true, &back},
+        {"moved, abandoned", {&back}, End::Abandon, false, &front},
+        {"moved and moved back, committed", {&back, &front}, End::Commit, false, &front},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelElement const member = makeProbe(model, tally);
+        member->basicSetContainer(shelf.getImpl(), front, 0);
+        std::size_t const reports = commits.reports.size();
+        std::optional<Transaction> transaction = model->beginTransaction();
+        for (meta::Property const* to : c.moves) {
+            member->basicSetContainer(shelf.getImpl(), *to, 0);
+            EXPECT_EQ(member->getContainmentProperty(), *to);
+        }
+        EXPECT_EQ(model->storageCount(), 1u) << "the move is recorded";
+        finish(transaction, c.end);
+
+        EXPECT_EQ(member->getContainer(), shelf.getImpl());
+        EXPECT_EQ(member->getContainmentProperty(), *c.after);
+        if (c.end == End::Abandon) {
+            EXPECT_EQ(commits.reports.size(), reports);
+            continue;
+        }
+        ASSERT_EQ(commits.reports.size(), reports + 1);
+        ChangeReport::Change const* reported = commits.last().find(member);
+        ASSERT_EQ(reported != nullptr, c.reported);
+        if (reported) {
+            EXPECT_TRUE(reported->storage->containerRecorded);
+            EXPECT_EQ(reported->storage->oldContainer, shelf);
+            EXPECT_EQ(reported->storage->oldContainmentProperty, front) << "reported with the property it left";
+        }
     }
 }
 

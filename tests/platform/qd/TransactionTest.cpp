@@ -148,29 +148,68 @@ TEST_F(TransactionTest, AbandoningUndoesCreateAndDestroyOfOneElementAcrossLevels
     }
 }
 
-TEST_F(TransactionTest, EndingAnOuterLevelAbandonsTheInnerOneStillOpen)
+TEST_F(TransactionTest, AbandoningAnOuterLevelAbandonsTheInnerOneStillOpen)
+{
+    std::optional<Transaction> outer = model->beginTransaction();
+    ModelElement outerWork = makeProbe(model, tally);
+    ModelElement destroyedInInner = makeProbe(model, tally);
+    std::optional<Transaction> inner = model->beginTransaction();
+    ModelElement innerWork = makeProbe(model, tally);
+    destroyedInInner->destroy();
+
+    outer.reset();
+
+    EXPECT_FALSE(model->isInTransaction());
+    expectFate(innerWork, {false, false});
+    expectFate(outerWork, {false, false});
+    expectFate(destroyedInInner, {false, false}); // made in the outer level
+    EXPECT_FALSE(inner->isOpen());
+    EXPECT_THROW(inner->commit(), std::logic_error);
+}
+
+TEST_F(TransactionTest, CommittingAnOuterLevelWhileAnInnerOneIsOpenIsRefusedAndChangesNothing)
 {
     struct Case {
-        End outer;
-        bool outerWorkKept;
+        char const* name;
+        std::size_t depth;     // levels open in all
+        std::size_t committed; // the level whose commit is refused, 1 for the outermost
     };
-    for (Case const& c : {Case{End::Commit, true}, Case{End::Abandon, false}}) {
-        SCOPED_TRACE(std::string("outer ") + text(c.outer));
-        std::optional<Transaction> outer = model->beginTransaction();
-        ModelElement outerWork = makeProbe(model, tally);
-        ModelElement destroyedInInner = makeProbe(model, tally);
-        std::optional<Transaction> inner = model->beginTransaction();
-        ModelElement innerWork = makeProbe(model, tally);
-        destroyedInInner->destroy();
+    Case const cases[] = {
+        {"outermost over one inner level", 2, 1},
+        {"outermost over two inner levels", 3, 1},
+        {"middle level over the innermost", 3, 2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelElement doomed = makeProbe(model, tally);
+        std::vector<std::optional<Transaction>> levels(c.depth);
+        std::vector<ModelElement> work;
+        for (auto& level : levels) {
+            level.emplace(model->beginTransaction());
+            work.push_back(makeProbe(model, tally));
+        }
+        doomed->destroy(); // in the innermost level
 
-        finish(outer, c.outer);
+        EXPECT_THROW(levels[c.committed - 1]->commit(), std::logic_error);
 
+        EXPECT_EQ(model->transactionDepth(), c.depth) << "every level is still open";
+        for (auto const& level : levels) {
+            EXPECT_TRUE(level->isOpen());
+        }
+        for (ModelElement const& made : work) {
+            expectFate(made, {true, true});
+        }
+        expectFate(doomed, {false, true});
+
+        // Innermost first, every level commits as it would have.
+        for (std::size_t at = levels.size(); at-- > 0;) {
+            levels[at]->commit();
+        }
         EXPECT_FALSE(model->isInTransaction());
-        expectFate(innerWork, {false, false});
-        expectFate(outerWork, {c.outerWorkKept, c.outerWorkKept});
-        expectFate(destroyedInInner, {c.outerWorkKept, c.outerWorkKept});
-        EXPECT_FALSE(inner->isOpen());
-        EXPECT_THROW(inner->commit(), std::logic_error);
+        for (ModelElement const& made : work) {
+            expectFate(made, {true, true});
+        }
+        expectFate(doomed, {false, true});
     }
 }
 
@@ -178,7 +217,7 @@ TEST_F(TransactionTest, ATransactionEndedByItsOuterLevelLeavesLaterLevelsAlone)
 {
     std::optional<Transaction> outer = model->beginTransaction();
     std::optional<Transaction> stale = model->beginTransaction();
-    outer->commit();
+    outer.reset();
 
     // Two new levels: the second sits at the depth the stale transaction had.
     Transaction first = model->beginTransaction();

@@ -1,8 +1,10 @@
 #include "obel/factory/basic/BindingRegistry.hpp"
 
 #include "obel/OBXInterface.hpp"
+#include "obel/HostThread.hpp"
 #include "om/ObjectArrays.hpp"
 #include "om/ObjectManager.hpp"
+#include "qd/zero/testing/FailureInjection.hpp"
 #include "yx/Array.hpp"
 
 #include <unordered_map>
@@ -12,6 +14,7 @@ namespace {
 
 std::unordered_map<void*, HostObject*>& bindings()
 {
+    detail::HostEntry const inHost;
     static auto* map = new std::unordered_map<void*, HostObject*>;
     return *map;
 }
@@ -28,25 +31,41 @@ HostObject* constructedObject(yxArray_tag* constructed)
 
 yxArray_tag* BindingRegistry::announce(void* native, InternedName className, bool& isNew)
 {
+    detail::HostEntry const inHost;
     isNew = false;
     if (native == nullptr) {
         return omCreateOBELEmpty(className);
     }
+    // The binding's place first, then the array with its new object, then the
+    // binding itself: a failure on the way takes the place back, and the
+    // array's count on the object was its only hold.
+    static qd::zero::testing::FailurePoint const failure("BindingRegistry::record");
+    failure.hit();
     auto& map = bindings();
-    auto const found = map.find(native);
-    if (found != map.end()) {
-        return om::detail::makeObjectArray(found->second->className(), {found->second});
+    auto const [place, added] = map.try_emplace(native, nullptr);
+    if (!added) {
+        return om::detail::makeObjectArray(place->second->className(), {place->second});
     }
-    auto* object = new HostObject(className);
-    object->bind(native, className);
-    yxArray_tag* array = om::detail::makeObjectArray(className, {object});
-    map.emplace(native, object);
-    isNew = true;
-    return array;
+    try {
+        struct Held {
+            HostObject* object;
+            explicit Held(HostObject* object) noexcept : object(object) { HostObject::retain(object); }
+            ~Held() { HostObject::release(object); }
+        } const held(new HostObject(className));
+        yxArray_tag* array = om::detail::makeObjectArray(className, {held.object});
+        held.object->bind(native, className);
+        place->second = held.object;
+        isNew = true;
+        return array;
+    } catch (...) {
+        map.erase(place);
+        throw;
+    }
 }
 
 bool BindingRegistry::announceForConstructor(void* native, InternedName className, yxArray_tag* constructed, bool)
 {
+    detail::HostEntry const inHost;
     HostObject* object = constructedObject(constructed);
     if (native == nullptr || object == nullptr || object->native() != nullptr) {
         return false;
@@ -61,6 +80,7 @@ bool BindingRegistry::announceForConstructor(void* native, InternedName classNam
 
 bool BindingRegistry::remove(void* native)
 {
+    detail::HostEntry const inHost;
     auto& map = bindings();
     auto const found = map.find(native);
     if (found == map.end()) {

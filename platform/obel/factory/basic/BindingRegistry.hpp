@@ -4,6 +4,7 @@
 // The registry does not keep host objects alive: when the last array holding
 // one is destroyed, the host gives the native object back to the description
 // of the class it was bound under (`releaseInstance`) and the binding ends.
+// Like all of the host, one thread at a time (obel/OBXClass.hpp).
 
 #include "obel/InternedName.hpp"
 

@@ -1,5 +1,6 @@
 #include "qd/zero/collections/AbstractOwnedCollection.hpp"
 
+#include "matrix/HostError.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/testing/CollectionRecorder.hpp"
@@ -34,7 +35,15 @@ AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collectio
     // An undo puts collections back through their basic operations; that is no
     // change of its own, so it opens no transaction.
     ModelImpl* const model = collection.owner ? collection.owner->owningModel : nullptr;
-    if (model && !model->isRollingBack()) {
+    bool const undoing = model && model->isRollingBack();
+    // Every edit of a collection opens its scope here, so an edit of a
+    // destroyed owner's collection is refused here, before anything changes:
+    // nothing would keep it. The owner's own destruction edits while the owner
+    // is still alive, and an undo that restores a destroyed owner is let through.
+    if (collection.owner && !collection.owner->alive && !undoing) {
+        matrix::raiseHostError("InvalidHandle");
+    }
+    if (model && !undoing) {
         if (model->canJoinEdit(&collection)) {
             m_joinedModel = model;
             m_joinedDepth = model->transactionDepth();

@@ -51,7 +51,9 @@ protected:
 // calling its basic operation) shares the enclosing one's level, and undoes
 // only its own part as well. A collection without an owner, or an owner
 // without a model, has nothing to record, and an undo in progress records
-// nothing: the scope then opens no transaction.
+// nothing: the scope then opens no transaction. A scope on the collection of
+// a destroyed owner is refused with the host's "InvalidHandle" (catalog
+// "Ostrel:class"), except while an undo restores that owner.
 class AbstractOwnedCollection::Operation {
 public:
     explicit Operation(AbstractOwnedCollection& collection);

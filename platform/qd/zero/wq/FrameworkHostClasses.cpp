@@ -6,7 +6,6 @@
 #include "obel/OBXClass.hpp"
 #include "obel/OBXClassInfo.hpp"
 #include "obel/factory/ObelMethod.hpp"
-#include "obel/factory/basic/BindingRegistry.hpp"
 #include "obel/factory/impl/Invoker.hpp"
 #include "obel/factory/impl/PropertyImpl.hpp"
 #include "om/ObjectManager.hpp"
@@ -17,18 +16,19 @@
 #include "qd/zero/wq/FrameworkError.hpp"
 #include "qd/zero/wq/MarshalerRegistrar.hpp"
 #include "qd/zero/wq/ValueMarshaler.hpp"
+#include "qd/zero/wq/detail/HostCrossing.hpp"
 #include "yx/ArrayInterface.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace qd::zero::wq {
 namespace {
 
-using obel::factory::basic::BindingRegistry;
 using obel::internal::makeInterned;
 
 class FunctionMethod final : public obel::factory::ObelMethod {
@@ -65,6 +65,10 @@ public:
 
 protected:
     obel::InternedName hostName() const { return makeInterned(m_qualifiedName); }
+    static void add(obel::OBXClass& hostClass, char const* name, FunctionMethod::Body body)
+    {
+        detail::handOver(hostClass, std::make_unique<FunctionMethod>(name, std::move(body)));
+    }
 
 private:
     std::string m_qualifiedName;
@@ -91,13 +95,8 @@ std::string hostNameOf(meta::Class const& metaclass)
 yxArray_tag* announceElement(ModelElement const& element)
 {
     ModelElementImpl* impl = element.getImpl();
-    std::string const name = impl ? kq::i18n::ustring_to_utf8(impl->getMetaClass()->getQualifiedName()) : "qd.zero.ModelElement";
-    bool isNew = false;
-    yxArray_tag* array = BindingRegistry::announce(impl, makeInterned(name), isNew);
-    if (isNew && impl != nullptr) {
-        impl->addRef();
-    }
-    return array;
+    std::string const name = impl ? hostNameOf(impl->getMetaClass()) : "qd.zero.ModelElement";
+    return detail::bindElement(impl, makeInterned(name));
 }
 
 class ModelClassInfo final : public FrameworkClassInfo {
@@ -105,19 +104,17 @@ public:
     ModelClassInfo() : FrameworkClassInfo(hostNameOf(Model::metaClass())) {}
     void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
-        hostClass->addMethod(new FunctionMethod("Model", [this](int*, yxArray_tag** outputs, int, yxArray_tag**) {
-            Model const model = Model::create();
-            if (BindingRegistry::announceForConstructor(model.getImpl(), hostName(), outputs[0], true)) {
-                countedAddRef(model.getImpl());
+        add(*hostClass, "Model", [this](int*, yxArray_tag** outputs, int, yxArray_tag**) {
+            // Without a slot there is no object under construction to bind,
+            // and a model made anyway would be dropped at once.
+            if (outputs == nullptr) {
+                return;
             }
-        }));
+            Model const model = Model::create();
+            detail::bindConstructedModel(model.getImpl(), hostName(), outputs[0]);
+        });
     }
-    void releaseInstance(void* instance) override
-    {
-        if (BindingRegistry::remove(instance)) {
-            countedRelease(static_cast<ModelImpl*>(instance));
-        }
-    }
+    void releaseInstance(void* instance) override { detail::releaseBoundModel(instance); }
 };
 
 class QualifiedNameGetter final : public obel::factory::impl::Getter {
@@ -128,7 +125,11 @@ public:
         if (native == nullptr) {
             matrix::raiseHostError("InvalidHandle");
         }
-        std::u16string const name = static_cast<meta::ClassImpl*>(native)->getQualifiedName();
+        auto const* metaclass = dynamic_cast<meta::ClassImpl const*>(detail::elementOfNative(native));
+        if (metaclass == nullptr) {
+            matrix::raiseHostError("InvalidHandle");
+        }
+        std::u16string const name = metaclass->getQualifiedName();
         return reinterpret_cast<std::uintptr_t>(yxCreateString_UTF16(name.data(), name.size()));
     }
     char const* getTypeName() const override { return "ObelFactoryString scalar"; }
@@ -145,40 +146,23 @@ public:
     MetaClassInfo() : FrameworkClassInfo(hostNameOf(meta::Class::metaClass())) {}
     void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
-        auto* property = new obel::factory::impl::PropertyImpl("QualifiedName", 0, "");
+        auto property = std::make_unique<obel::factory::impl::PropertyImpl>("QualifiedName", 0, "");
         property->getter = new QualifiedNameGetter;
-        hostClass->addProperty(property);
+        detail::handOver(*hostClass, std::move(property));
     }
-    void releaseInstance(void* instance) override
-    {
-        if (BindingRegistry::remove(instance)) {
-            static_cast<ModelElementImpl*>(instance)->removeRef();
-        }
-    }
+    void releaseInstance(void* instance) override { detail::releaseBoundElement(instance); }
 };
 
-// What the collection classes share: methods from plain bodies, results put
-// where the host asks for them, and, when the host lets an object go, the
-// reference its binding took on the collection's owner given back.
-template <class Native>
+// What the collection classes share: results put where the host asks for
+// them, the collection of the first input, and, when the host lets an object
+// go, the reference its binding took on the collection's owner given back.
 class CollectionClassBase : public FrameworkClassInfo {
 public:
     using FrameworkClassInfo::FrameworkClassInfo;
 
-    void releaseInstance(void* instance) override
-    {
-        if (BindingRegistry::remove(instance)) {
-            if (ModelElementImpl* owner = static_cast<Native*>(instance)->owner) {
-                owner->removeRef();
-            }
-        }
-    }
+    void releaseInstance(void* instance) override { detail::releaseBoundCollection(instance); }
 
 protected:
-    static void add(obel::OBXClass* hostClass, char const* name, FunctionMethod::Body body)
-    {
-        hostClass->addMethod(new FunctionMethod(name, std::move(body)));
-    }
     static void put(yxArray_tag** outputs, yxArray_tag* result)
     {
         if (outputs == nullptr) {
@@ -196,35 +180,41 @@ protected:
         }
         return static_cast<std::size_t>(position) - 1;
     }
-    Native& collection(int nin, yxArray_tag** inputs) const
+    // The collection bound to the first input, as the kind the class holds.
+    template <class Kind>
+    Kind& collection(int nin, yxArray_tag** inputs) const
     {
         if (nin < 1) {
             matrix::raiseHostError("InvalidHandle");
         }
-        return *static_cast<Native*>(nativeOf(inputs[0], getQualifiedName()));
+        auto* kind = dynamic_cast<Kind*>(detail::collectionOfNative(nativeOf(inputs[0], getQualifiedName())));
+        if (kind == nullptr) {
+            matrix::raiseHostError("InvalidHandle");
+        }
+        return *kind;
     }
 };
 
-class CollectionClassInfo final : public CollectionClassBase<ReferenceCollection> {
+class CollectionClassInfo final : public CollectionClassBase {
 public:
     using CollectionClassBase::CollectionClassBase;
 
     void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
-        add(hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
             put(outputs, yxCreateNumericScalar(yx::Double, static_cast<double>(generic(nin, inputs).genericSize())));
         });
-        add(hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
-            std::vector<ModelElement> const elements = collection(nin, inputs).getAllValues();
+        add(*hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+            std::vector<ModelElement> const elements = collection<ReferenceCollection>(nin, inputs).getAllValues();
             put(outputs, announceElement(elements[position(nin, inputs, elements.size())]));
         });
-        add(hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
             generic(nin, inputs).genericAdd(element(nin, inputs));
         });
-        add(hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
             generic(nin, inputs).genericRemove(element(nin, inputs));
         });
-        add(hostClass, "contains", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "contains", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
             bool const found = generic(nin, inputs).genericContains(element(nin, inputs));
             put(outputs, yxCreateNumericScalar(yx::Logical, found ? 1 : 0));
         });
@@ -233,14 +223,14 @@ public:
 private:
     GenericCollectionInterface& generic(int nin, yxArray_tag** inputs) const
     {
-        return *collection(nin, inputs).getGenericInterface();
+        return *collection<ReferenceCollection>(nin, inputs).getGenericInterface();
     }
     static ModelElement element(int nin, yxArray_tag** inputs)
     {
         if (nin < 2) {
             matrix::raiseHostError("InvalidHandle");
         }
-        return ModelElement(static_cast<ModelElementImpl*>(nativeOf(inputs[1], "qd.zero.ModelElement")));
+        return ModelElement(detail::elementOfNative(nativeOf(inputs[1], "qd.zero.ModelElement")));
     }
 };
 
@@ -248,27 +238,27 @@ private:
 // cross through the marshaler of the collection's type; a sequence is read
 // through its generic interface (typed by its property), a set, which has
 // none, through the collection itself.
-class PrimitiveCollectionClassInfo final : public CollectionClassBase<AbstractOwnedCollection> {
+class PrimitiveCollectionClassInfo final : public CollectionClassBase {
 public:
     using CollectionClassBase::CollectionClassBase;
 
     void defineClass(obel::OBXClass* hostClass, obel::OBXClient*) override
     {
-        add(hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "size", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
             put(outputs, yxCreateNumericScalar(yx::Double, static_cast<double>(primitive(nin, inputs).size())));
         });
-        add(hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "at", [this](int*, yxArray_tag** outputs, int nin, yxArray_tag** inputs) {
             AbstractPrimitiveCollection& values = primitive(nin, inputs);
             ValueMarshaler& marshaler = marshalerOf(values);
             std::size_t const index = position(nin, inputs, values.size());
             auto* sequence = dynamic_cast<GenericPrimitiveSequenceInterface*>(values.getGenericInterface());
             put(outputs, marshaler.toYxArray(sequence ? sequence->genericAt(index) : values.getAllValues().at(index)));
         });
-        add(hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "add", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
             AbstractPrimitiveCollection& values = primitive(nin, inputs);
             values.genericAdd(value(values, nin, inputs));
         });
-        add(hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
+        add(*hostClass, "remove", [this](int*, yxArray_tag**, int nin, yxArray_tag** inputs) {
             AbstractPrimitiveCollection& values = primitive(nin, inputs);
             values.genericRemove(value(values, nin, inputs));
         });
@@ -277,11 +267,7 @@ public:
 private:
     AbstractPrimitiveCollection& primitive(int nin, yxArray_tag** inputs) const
     {
-        auto* values = dynamic_cast<AbstractPrimitiveCollection*>(&collection(nin, inputs));
-        if (values == nullptr) {
-            matrix::raiseHostError("InvalidHandle");
-        }
-        return *values;
+        return collection<AbstractPrimitiveCollection>(nin, inputs);
     }
     static ValueMarshaler& marshalerOf(AbstractPrimitiveCollection const& values)
     {
@@ -306,6 +292,10 @@ private:
     }
 };
 
+constexpr char const* referenceCollectionClasses[] = {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map",
+                                                      "qd.zero.Multimap"};
+constexpr char const* primitiveCollectionClasses[] = {"qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet"};
+
 } // namespace
 
 void registerFrameworkHostClasses()
@@ -314,13 +304,35 @@ void registerFrameworkHostClasses()
     std::call_once(once, [] {
         obel::detail::addPermanentClass(new ModelClassInfo);
         obel::detail::addPermanentClass(new MetaClassInfo);
-        for (char const* name : {"qd.zero.Sequence", "qd.zero.Set", "qd.zero.Map", "qd.zero.Multimap"}) {
+        for (char const* name : referenceCollectionClasses) {
             obel::detail::addPermanentClass(new CollectionClassInfo(name));
         }
-        for (char const* name : {"qd.zero.PrimitiveSequence", "qd.zero.PrimitiveSet"}) {
+        for (char const* name : primitiveCollectionClasses) {
             obel::detail::addPermanentClass(new PrimitiveCollectionClassInfo(name));
         }
     });
+}
+
+AbstractOwnedCollection* collectionOfObject(yxArray_tag const* array)
+{
+    if (array == nullptr || yxGetClassID(array) != yx::Object || yxGetNumberOfElements(array) != 1) {
+        return nullptr;
+    }
+    obel::OBXInterface const* object = omGetArrayElement(array, 0);
+    auto const boundUnder = [object](char const* name) {
+        return object == nullptr ? nullptr : object->getNativeObject(makeInterned(name));
+    };
+    for (char const* name : referenceCollectionClasses) {
+        if (void* native = boundUnder(name)) {
+            return detail::collectionOfNative(native);
+        }
+    }
+    for (char const* name : primitiveCollectionClasses) {
+        if (void* native = boundUnder(name)) {
+            return detail::collectionOfNative(native);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace qd::zero::wq

@@ -20,13 +20,23 @@
 // "contains": a Value from a marshaler and one from the collection carry
 // comparators of different sides, which never compare equal.
 //
-// The native object bound to a reference collection's object is the
-// `ReferenceCollection`; to a primitive collection's its
-// `AbstractOwnedCollection` part.
+// The native object bound to a collection's object, of either kind, is its
+// `AbstractOwnedCollection` part (qd/zero/wq/detail/HostCrossing.hpp); one of
+// the other kind than the class holds is an invalid handle.
+
+struct yxArray_tag;
+
+namespace qd::zero {
+class AbstractOwnedCollection;
+}
 
 namespace qd::zero::wq {
 
 // Registers the classes with the host once; later calls do nothing.
 void registerFrameworkHostClasses();
+
+// The collection bound to a one-object array of one of the collection
+// classes; null for any other array.
+AbstractOwnedCollection* collectionOfObject(yxArray_tag const* array);
 
 } // namespace qd::zero::wq

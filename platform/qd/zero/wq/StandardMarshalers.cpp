@@ -2,7 +2,6 @@
 
 #include "kq/i18n/UnicodeConversion.hpp"
 #include "obel/OBXInterface.hpp"
-#include "obel/factory/basic/BindingRegistry.hpp"
 #include "om/ObjectArrays.hpp"
 #include "om/ObjectManager.hpp"
 #include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
@@ -11,14 +10,17 @@
 #include "qd/zero/wq/FrameworkError.hpp"
 #include "qd/zero/wq/PlainValues.hpp"
 #include "qd/zero/wq/ValueMarshaler.hpp"
+#include "qd/zero/wq/detail/HostCrossing.hpp"
 #include "yx/ArrayInterface.hpp"
 #include "yx/UniqueArray.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace qd::zero::wq::detail {
@@ -65,6 +67,8 @@ yxArray_tag* numericRow(std::vector<Cell> const& cells, yx::ClassId classId)
 struct TextKind {
     using Cell = std::u16string;
     static char const* hostName() { return "char"; }
+    // A char array is one text, also when it has no characters.
+    static bool holdsOneValue(yxArray_tag const* array) { return yxGetClassID(array) == yx::Char; }
     static meta::Type const& type() { return meta::StandardTypes::string(); }
     static bool accepts(yxArray_tag const* array)
     {
@@ -183,7 +187,7 @@ public:
     }
     Value convertFromYxArray(yxArray_tag*& array) override
     {
-        if (array != nullptr && yxIsEmpty(array)) {
+        if (array != nullptr && yxIsEmpty(array) && !holdsOneValue(array)) {
             return emptyValue(getType());
         }
         if (!isCorrectType(array)) {
@@ -220,11 +224,27 @@ public:
             incompatible(Kind::hostName());
         }
         std::vector<Cell> cells = yxIsEmpty(array) ? std::vector<Cell>() : Kind::read(array);
+        // A set is ordered by value, and NaN is ordered against nothing.
+        if constexpr (std::is_floating_point_v<Cell>) {
+            if (std::any_of(cells.begin(), cells.end(), [](Cell cell) { return std::isnan(cell); })) {
+                raiseFrameworkError("InvalidValue");
+            }
+        }
         return containerValue(getType(), ValueFlags::Set, std::set<Cell>(cells.begin(), cells.end()));
     }
     char const* getHostClassName() const override { return Kind::hostName(); }
     bool isCorrectType(yxArray_tag* array) const override { return array != nullptr && Kind::accepts(array); }
     meta::Type getType() const override { return Kind::type(); }
+
+private:
+    static bool holdsOneValue(yxArray_tag const* array)
+    {
+        if constexpr (requires { Kind::holdsOneValue(array); }) {
+            return Kind::holdsOneValue(array);
+        } else {
+            return false;
+        }
+    }
 };
 
 // Element references: host objects of the element classes, bound to their elements.
@@ -281,7 +301,7 @@ public:
         }
         std::vector<Value> values;
         for (std::size_t i = 0; i < yxGetNumberOfElements(array); ++i) {
-            auto* impl = static_cast<ModelElementImpl*>(omGetArrayElement(array, i)->getNativeObject(hostName()));
+            ModelElementImpl* impl = elementOfNative(omGetArrayElement(array, i)->getNativeObject(hostName()));
             if (impl == nullptr) {
                 incompatible(m_hostName.c_str());
             }
@@ -318,14 +338,7 @@ private:
     {
         ModelElement const element = value.data ? *static_cast<ModelElement const*>(value.data) : ModelElement();
         ModelElementImpl* impl = element.getImpl();
-        obel::InternedName const name
-            = impl ? obel::internal::makeInterned(qualifiedName(impl->getMetaClass())) : hostName();
-        bool isNew = false;
-        yxArray_tag* array = obel::factory::basic::BindingRegistry::announce(impl, name, isNew);
-        if (isNew && impl != nullptr) {
-            impl->addRef();
-        }
-        return array;
+        return bindElement(impl, impl ? obel::internal::makeInterned(qualifiedName(impl->getMetaClass())) : hostName());
     }
 
     template <class Container>

@@ -1,13 +1,33 @@
 #pragma once
-// Collects the reports of a model's outermost commits while it lives.
+// Collects the reports of a model's outermost commits while it lives, and
+// hands the newest to the tests that read one.
 
 #include "qd/zero/ChangeReport.hpp"
 #include "qd/zero/Model.hpp"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 namespace qd::zero::test {
+
+using Reports = std::vector<std::shared_ptr<ChangeReport const>>;
+
+// The newest of `reports`. When no commit was reported, the failure is
+// recorded where the caller stands (`file` and `line` default to the call
+// site) and an empty report stands in, so that the test fails on what it
+// finds missing instead of reading through a report that never came.
+inline ChangeReport const& newestReport(Reports const& reports, char const* file = __builtin_FILE(),
+                                        int line = __builtin_LINE())
+{
+    if (reports.empty() || !reports.back()) {
+        ADD_FAILURE_AT(file, line) << "no commit was reported";
+        static ChangeReport const none;
+        return none;
+    }
+    return *reports.back();
+}
 
 class CommitLog {
 public:
@@ -21,9 +41,12 @@ public:
     CommitLog& operator=(CommitLog const&) = delete;
     ~CommitLog() { m_model->setCommitObserver({}); }
 
-    ChangeReport const& last() const { return *reports.back(); }
+    ChangeReport const& last(char const* file = __builtin_FILE(), int line = __builtin_LINE()) const
+    {
+        return newestReport(reports, file, line);
+    }
 
-    std::vector<std::shared_ptr<ChangeReport const>> reports;
+    Reports reports;
 
 private:
     Model m_model;

@@ -1,13 +1,17 @@
 #include "qd/zero/wq/detail/BuilderFromStruct.hpp"
 
 #include "kq/i18n/UnicodeConversion.hpp"
+#include "matrix/HostError.hpp"
 #include "obel/OBXClass.hpp"
 #include "obel/OBXPropInfo.hpp"
 #include "obel/PropertyAccess.hpp"
 #include "om/ObjectManager.hpp"
+#include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
+#include "qd/zero/collections/ReferenceCollection.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Property.hpp"
 #include "qd/zero/wq/FrameworkError.hpp"
+#include "qd/zero/wq/FrameworkHostClasses.hpp"
 #include "qd/zero/wq/MarshalerRegistrar.hpp"
 #include "qd/zero/wq/PlainValues.hpp"
 #include "qd/zero/wq/ValueMarshaler.hpp"
@@ -44,6 +48,37 @@ std::vector<meta::Property> allProperties(meta::Class const& metaclass)
     return properties;
 }
 
+// The values a collection object holds, as the plain array the marshaler of
+// the property's type makes of them.
+Array valuesOf(AbstractOwnedCollection const& collection, ValueMarshaler& marshaler)
+{
+    if (auto const* primitive = dynamic_cast<AbstractPrimitiveCollection const*>(&collection)) {
+        return Array(marshaler.fromCollection(*primitive));
+    }
+    std::vector<Value> elements;
+    if (auto const* references = dynamic_cast<ReferenceCollection const*>(&collection)) {
+        for (ModelElement const& element : references->getAllValues()) {
+            elements.push_back(singleValue(meta::Type(element->getMetaClass()), element));
+        }
+    }
+    return Array(marshaler.fromValueVector(elements));
+}
+
+// Records one value. The framework's builder refuses a value of a property
+// its class does not let it take (a containment map is filled through its
+// child builders): to the script that is a value of the wrong kind.
+void record(ModelElement::Builder& builder, meta::Property const& property, Value value)
+{
+    value.property = property;
+    try {
+        builder.setOrAdd(property, value);
+    } catch (std::invalid_argument const&) {
+        raiseFrameworkError("CannotCastIncompatibleTypes", {value.type ? value.type->getQualifiedName() : u""});
+    }
+}
+
+// A single property takes one Value; a list or a set takes one Value per
+// member, in order, as the builders add them.
 void setFromArray(ModelElement::Builder& builder, meta::Property const& property, yxArray_tag* array)
 {
     meta::Type const type = property->getType();
@@ -51,21 +86,26 @@ void setFromArray(ModelElement::Builder& builder, meta::Property const& property
     if (marshaler == nullptr) {
         raiseFrameworkError("CannotCastIncompatibleTypes", {type ? type->getQualifiedName() : u""});
     }
-    Value value;
-    switch (property->getValueFlags()) {
-    case ValueFlags::Single:
-    case ValueFlags::Empty:
-        value = marshaler->fromYxArray(array);
-        break;
-    case ValueFlags::Set:
-        value = marshaler->toUnmanagedSetValue(array);
-        break;
-    default:
-        value = marshaler->toUnmanagedSequenceValue(array);
-        break;
+    // A collection object (what an object's list property reads as) stands for its values.
+    Array values;
+    if (AbstractOwnedCollection const* collection = collectionOfObject(array)) {
+        values = valuesOf(*collection, *marshaler);
+        array = values.get();
     }
-    value.property = property;
-    builder.setOrAdd(property, value);
+    ValueFlags const shape = property->getValueFlags();
+    if (shape == ValueFlags::Single || shape == ValueFlags::Empty) {
+        record(builder, property, marshaler->fromYxArray(array));
+        return;
+    }
+    // An empty array of any kind is an empty list.
+    if (array != nullptr && yxIsEmpty(array)) {
+        return;
+    }
+    std::vector<Value> const members
+        = shape == ValueFlags::Set ? marshaler->toUnmanagedSetValue(array).split() : marshaler->toValueVector(array);
+    for (Value const& member : members) {
+        record(builder, property, member);
+    }
 }
 
 void fillFromStruct(ModelElement::Builder& builder, yxArray_tag* input, std::size_t index, meta::Class const& metaclass)
@@ -87,7 +127,7 @@ void fillFromObject(ModelElement::Builder& builder, yxArray_tag* input, std::siz
     obel::OBXClass* hostClass = obel::OBXClass::getClass(input->className);
     obel::OBXInterface* object = omGetArrayElement(input, index);
     if (hostClass == nullptr || object == nullptr) {
-        return;
+        matrix::raiseHostError("InvalidHandle");
     }
     for (meta::Property const& property : allProperties(metaclass)) {
         if (obel::OBXPropInfo* hostProperty = hostClass->findProperty(kq::i18n::ustring_to_utf8(property->getName()))) {

@@ -4,10 +4,13 @@
 // `createBuilderFromStruct` makes a builder of the class for the model
 // (`instantiateBuilder`: the class's registered builder factory) and fills it
 // through `setOrAdd`, one property per field of element `index` of a struct
-// array, each value
-// converted by the marshaler of the property's type (a list or set property
-// from the whole field). An object is read the same way, from those of its
-// host properties that name a property of the class. A field that names no
+// array, each value converted by the marshaler of the property's type; a
+// list or set property is given its members one `setOrAdd` each, in order
+// (a set's without repeats), and a collection object stands for its members.
+// A value the builder refuses raises "CannotCastIncompatibleTypes" with the
+// value's type. An object is read the same way, from those of its
+// host properties that name a property of the class; an object of a class
+// the host does not know raises the host's "InvalidHandle". A field that names no
 // property of the class raises "NoSuchProperty"; an index past the elements
 // or any other input gives no builder, and a class without builder factory
 // raises before anything is read.

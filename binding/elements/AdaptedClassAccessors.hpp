@@ -2,8 +2,10 @@
 // The getter and the setter of one element property: each holds a plain
 // function that reads or writes the property through the model, turns the
 // host's self into the element's handle and converts the value by its kind
-// (binding/elements/HostValues.hpp). One instance per pair of value type and
-// element class, shared by the properties that have it.
+// (HostValues.hpp beside it). One instance per pair of value type and
+// element class, shared by the properties that have it. They are the host
+// factory's adaptor classes, named as the factory names them, made over the
+// element classes' own conversions.
 //
 //     auto* getter = new AdaptedClassGetter<double, vel::SimulationSettings>(
 //         [](vel::SimulationSettings const& e) { return e->getStopTime(); });
