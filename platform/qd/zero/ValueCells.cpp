@@ -1,9 +1,15 @@
 #include "qd/zero/ValueCells.hpp"
 
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <cstdlib>
+
 // Under AddressSanitizer a kept block is poisoned, so that a cell read or
 // written after it was destroyed is still reported while the block waits
 // for its next cell; the blocks a thread keeps are reachable from it, and
 // freed when it ends, so that the leak check sees them too.
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KOR_CELLS_POISONED 1
 #elif defined(__has_feature)
@@ -41,9 +47,9 @@ struct FreeBlock {
 struct ThreadBlocks {
     FreeBlock* free[sizeClasses];
     unsigned count[sizeClasses];
-    // The thread's clean-up is set up; once it has run, the thread keeps
+    // The thread's end is watched for; once it has come, the thread keeps
     // nothing any more (the blocks would outlive it).
-    bool cleanUpArmed;
+    bool armed;
     bool closed;
 };
 
@@ -60,32 +66,65 @@ FreeBlock* take(ThreadBlocks& blocks, unsigned sizeClass) noexcept
     return block;
 }
 
-// Frees the blocks a thread still keeps when the thread ends.
-struct CleanUp {
-    ~CleanUp()
-    {
-        ThreadBlocks& blocks = t_blocks;
-        blocks.closed = true;
-        for (unsigned i = 0; i < sizeClasses; ++i) {
-            while (FreeBlock* const block = take(blocks, i)) {
-                KOR_UNPOISON(block, blockSizes[i]);
-                ::operator delete(block);
-            }
+// Frees the blocks the ending thread still keeps; what it frees afterwards
+// goes straight to the heap.
+void closeThread(void*) noexcept
+{
+    ThreadBlocks& blocks = t_blocks;
+    blocks.closed = true;
+    for (unsigned i = 0; i < sizeClasses; ++i) {
+        while (FreeBlock* const block = take(blocks, i)) {
+            KOR_UNPOISON(block, blockSizes[i]);
+            ::operator delete(block);
         }
     }
+}
+
+void closeExitingThread() noexcept
+{
+    closeThread(nullptr);
+}
+
+// A thread's end is watched through a key rather than a thread-local object:
+// a host frees cells from destructors of keys of its own, after the thread's
+// thread-local objects are gone, when one registered then would never run.
+// A value set while the key destructors run has its destructor called in a
+// further round. The thread that ends the process runs no key destructors:
+// it is closed by an exit handler instead.
+struct ThreadEndKey {
+    pthread_key_t key;
+    bool made;
 };
 
-// Registers the clean-up on the first block a thread keeps; false once the
-// thread's thread-local objects are being destroyed.
-bool armCleanUp(ThreadBlocks& blocks) noexcept
+ThreadEndKey makeThreadEndKey() noexcept
+{
+    ThreadEndKey end{};
+    end.made = pthread_key_create(&end.key, closeThread) == 0 && std::atexit(closeExitingThread) == 0;
+    if (end.made) {
+        // Threads call closeThread when they end, as long as the process
+        // lives: the library stays loaded from here on.
+        static char const inThisLibrary = 0;
+        Dl_info self{};
+        if (dladdr(&inThisLibrary, &self) != 0 && self.dli_fname) {
+            (void)dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+    }
+    return end;
+}
+
+// Watches for the thread's end on the first block it keeps; false once it
+// has ended, or when its end cannot be watched.
+bool arm(ThreadBlocks& blocks) noexcept
 {
     if (blocks.closed) {
         return false;
     }
-    if (!blocks.cleanUpArmed) {
-        thread_local CleanUp cleanUp;
-        (void)cleanUp;
-        blocks.cleanUpArmed = true;
+    if (!blocks.armed) {
+        static ThreadEndKey const end = makeThreadEndKey();
+        if (!end.made || pthread_setspecific(end.key, &blocks) != 0) {
+            return false;
+        }
+        blocks.armed = true;
     }
     return true;
 }
@@ -104,7 +143,7 @@ void* allocateBlock(unsigned sizeClass)
 void releaseBlock(void* memory, unsigned sizeClass) noexcept
 {
     ThreadBlocks& blocks = t_blocks;
-    if (blocks.count[sizeClass] >= keptPerSize || !armCleanUp(blocks)) {
+    if (blocks.count[sizeClass] >= keptPerSize || !arm(blocks)) {
         KOR_UNPOISON(memory, blockSizes[sizeClass]);
         ::operator delete(memory);
         return;
