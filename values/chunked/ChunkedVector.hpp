@@ -1,11 +1,14 @@
 #pragma once
 // A list whose copies share their contents. The values sit in chunks of
 // `ChunkSize` below a tree of branch nodes of as many children; a copy shares
-// the whole tree, and an edit copies only the nodes on the path to the chunk
-// it touches (copy on write). Change storage snapshots a collection on its
-// first change in every transaction level, so with this container a snapshot
-// costs a few pointers however long the list is, and the edit after it costs
-// one path, not the whole list.
+// the whole tree, and an edit copies only what it writes to that a copy still
+// shares (copy on write): `set`, `push_back` and `pop_back` the nodes on the
+// path to the one chunk they touch, `insert` and `erase` every chunk from the
+// edited position to the end, with their paths, as the later values move.
+// Change storage snapshots a collection on its first change in every
+// transaction level, so with this container a snapshot costs a few pointers
+// however long the list is, and the edit after it costs one path (the tail
+// from the edited position, for an insertion or erasure), not the whole list.
 //
 //     ChunkedVector<int> live;
 //     live.push_back(1);
@@ -168,7 +171,7 @@ public:
     void push_back(T value)
     {
         Chunk* const chunk = roomAtEnd();
-        std::construct_at(chunk->values() + chunk->count, std::move(value));
+        std::construct_at(chunk->slots() + chunk->count, std::move(value));
         ++chunk->count;
         ++m_size;
     }
@@ -209,16 +212,19 @@ public:
         size_type start = index & ~lowMask;
         for (size_type offset = index & lowMask;; offset = 0, start += ChunkSize) {
             Chunk* const chunk = ownChunk(start);
-            T* const values = chunk->values();
             size_type const count = chunk->count;
+            if (offset == count) {
+                // The chunk that roomAtEnd added, still empty: the carried
+                // value is its first.
+                std::construct_at(chunk->slots() + count, std::move(carried));
+                ++chunk->count;
+                break;
+            }
+            T* const values = chunk->values();
             if (count < chunk->capacity) {
-                if (offset < count) {
-                    std::construct_at(values + count, std::move(values[count - 1]));
-                    std::move_backward(values + offset, values + count - 1, values + count);
-                    values[offset] = std::move(carried);
-                } else {
-                    std::construct_at(values + count, std::move(carried));
-                }
+                std::construct_at(chunk->slots() + count, std::move(values[count - 1]));
+                std::move_backward(values + offset, values + count - 1, values + count);
+                values[offset] = std::move(carried);
                 ++chunk->count;
                 break;
             }
@@ -312,10 +318,12 @@ private:
     struct Chunk : Node {
         explicit Chunk(unsigned room) noexcept : capacity(room) {}
 
-        T* values() noexcept
-        {
-            return std::launder(reinterpret_cast<T*>(reinterpret_cast<std::byte*>(this) + valuesOffset));
-        }
+        // The room for the values, where new ones are constructed; it is no
+        // object itself, so nothing is read through it.
+        T* slots() noexcept { return reinterpret_cast<T*>(reinterpret_cast<std::byte*>(this) + valuesOffset); }
+        // The values alive, for a chunk that holds at least one: only a slot
+        // with an object in it may be laundered.
+        T* values() noexcept { return std::launder(slots()); }
         T const* values() const noexcept
         {
             return std::launder(reinterpret_cast<T const*>(reinterpret_cast<std::byte const*>(this) + valuesOffset));
@@ -365,7 +373,9 @@ private:
     }
     static void destroyChunk(Chunk* chunk) noexcept
     {
-        std::destroy_n(chunk->values(), chunk->count);
+        if (chunk->count != 0) {
+            std::destroy_n(chunk->values(), chunk->count);
+        }
         chunk->~Chunk();
         ::operator delete(static_cast<void*>(chunk));
     }
@@ -374,11 +384,14 @@ private:
     static Chunk* chunkFrom(Chunk* source, unsigned capacity)
     {
         Chunk* const chunk = newChunk(capacity);
+        if (source->count == 0) {
+            return chunk;
+        }
         if (source->refs == 1) {
-            std::uninitialized_move_n(source->values(), source->count, chunk->values());
+            std::uninitialized_move_n(source->values(), source->count, chunk->slots());
         } else {
             try {
-                std::uninitialized_copy_n(source->values(), source->count, chunk->values());
+                std::uninitialized_copy_n(source->values(), source->count, chunk->slots());
             } catch (...) {
                 destroyChunk(chunk);
                 throw;
