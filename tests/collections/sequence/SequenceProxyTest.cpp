@@ -175,6 +175,18 @@ TEST_F(SequenceProxyTest, ProxiesAcrossALongListAreResolvedInPlaceInListOrder)
         }
         return contents;
     };
+    // The proxies stored, in list order; and those the framework is asked
+    // to resolve, in the order asked.
+    auto const proxiesIn = [&](std::vector<SimulationSettings> const& elements) {
+        Contents proxies;
+        for (std::size_t const position : proxyPositions) {
+            proxies.push_back(elements[position].getImpl());
+        }
+        return proxies;
+    };
+    Contents asked;
+    qd::zero::testing::ScopedResolutionHook const recordOrder(
+        [&](qd::zero::ReferenceCollection const&, ModelElement const& proxy) { asked.push_back(proxy.getImpl()); });
     std::vector<SimulationSettings> stored;
     std::vector<SimulationSettings> resolved;
 
@@ -183,7 +195,9 @@ TEST_F(SequenceProxyTest, ProxiesAcrossALongListAreResolvedInPlaceInListOrder)
     for (SimulationSettings const& each : stored) {
         sequence->push_back(each);
     }
+    asked.clear();
     std::vector<ModelElement> const values = sequence->getAllValues();
+    EXPECT_EQ(asked, proxiesIn(stored)) << "getAllValues resolves each proxy once, in list order";
     Contents valueImpls;
     for (ModelElement const& each : values) {
         valueImpls.push_back(each.getImpl());
@@ -196,7 +210,9 @@ TEST_F(SequenceProxyTest, ProxiesAcrossALongListAreResolvedInPlaceInListOrder)
     for (SimulationSettings const& each : stored) {
         sequence->push_back(each);
     }
+    asked.clear();
     sequence->resolveAll();
+    EXPECT_EQ(asked, proxiesIn(stored)) << "resolveAll resolves each proxy once, in list order";
     EXPECT_EQ(contentsOf(*sequence), impls(resolved, false)) << "resolveAll";
     // Membership and positions past the first chunk.
     EXPECT_TRUE(sequence->contains(resolved[70]));

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,37 @@ TEST(UuidTest, EveryRandomBitTakesBothValues)
         EXPECT_EQ(seenSet[byte] & random, random) << "byte " << byte;
         EXPECT_EQ(seenClear[byte] & random, random) << "byte " << byte;
     }
+}
+
+// Each thread draws from a generator of its own: two seeded alike (from the
+// same clock reading, say, or a fixed seed) would hand both threads the same
+// identifiers.
+TEST(UuidTest, TwoThreadsDrawDifferentIdentifiers)
+{
+    constexpr std::size_t count = 300;
+    std::vector<Uuid> drawn[2];
+    {
+        std::thread first([&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                drawn[0].push_back(generateNewUuid());
+            }
+        });
+        std::thread second([&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                drawn[1].push_back(generateNewUuid());
+            }
+        });
+        first.join();
+        second.join();
+    }
+    for (std::vector<Uuid>& ids : drawn) {
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a thread repeats itself";
+    }
+    std::vector<Uuid> common;
+    std::set_intersection(drawn[0].begin(), drawn[0].end(), drawn[1].begin(), drawn[1].end(),
+                          std::back_inserter(common));
+    EXPECT_TRUE(common.empty()) << common.size() << " identifiers drawn by both threads";
 }
 
 } // namespace
