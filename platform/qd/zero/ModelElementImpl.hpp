@@ -9,11 +9,11 @@
 #include "qd/zero/ElementImpl.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElement.hpp"
+#include "qd/zero/PropertyBits.hpp"
 #include "qd/zero/ProxyId.hpp"
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/Handles.hpp"
 
-#include <boost/dynamic_bitset.hpp>
 #include <boost/optional.hpp>
 
 #include <cstddef>
@@ -202,6 +202,12 @@ private:
     // The journal position of the element's change record in the innermost
     // level that has one (TransactionLevel.hpp), kept by the model.
     std::size_t m_newestRecord = NO_RECORD;
+    // The open level the element was made in, by depth and serial, moved
+    // outward as that level folds into its enclosing one (kept by the model).
+    // No record of the element is needed there or outside: abandoning any of
+    // those levels takes the element away. Stale once that level has ended.
+    std::uint64_t m_birthSerial = 0;
+    std::uint32_t m_birthDepth = 0;
     // Whether the model's index holds a reference on the element.
     bool m_countedByIndex = false;
 };
@@ -238,7 +244,7 @@ public:
     Uuid id;
     Model model;
     meta::Class metaClass;
-    boost::dynamic_bitset<unsigned long> bits;
+    PropertyBits bits;
     bool containerRecorded = false;
     ModelElement oldContainer;
     meta::Property oldContainmentProperty;
