@@ -206,12 +206,14 @@ void ModelImpl::foldInnermost()
     // A record whose element the enclosing level had recorded already holds
     // no snapshot the older record lacks (each snapshot went to every record
     // that lacked it): the older one stays, the newer one goes. So does one
-    // whose element the enclosing level made, which needs no record there.
+    // whose element the enclosing level made, which needs no record there;
+    // only a level that made something has to look at the elements for it.
+    bool const outerMadeAny = !outer.created.empty();
     for (std::size_t at = inner.firstRecord; at < m_records.size(); ++at) {
         detail::ChangeRecord& record = m_records[at];
         if (record.element
             && ((record.older != detail::ChangeRecord::NONE && record.older >= outer.firstRecord)
-                || birthDepth(*record.element) == outerDepth)) {
+                || (outerMadeAny && birthDepth(*record.element) == outerDepth))) {
             record.element->m_newestRecord = record.older;
             record.element = nullptr;
             // Safe here: whatever its release frees takes out only records
