@@ -62,6 +62,10 @@ void RatioReporter::ReportRuns(std::vector<Run> const& runs)
         if (need != run.counters.end()) {
             m_needRatio[name] = need->second.value;
         }
+        auto const heap = run.counters.find("heap_ratio");
+        if (heap != run.counters.end()) {
+            m_heapRatio[name] = heap->second.value;
+        }
     }
 }
 
@@ -81,9 +85,18 @@ void RatioReporter::printRatios(std::ostream& out) const
         if (baseline != m_nanosecondsPerIteration.end() && baseline->second > 0.0) {
             printRatio(out, "ratio", label, time / baseline->second);
         }
+        // "X/N/baseline" grows as "X/baseline".
+        std::string sized = name;
+        std::string suffix;
+        constexpr std::size_t suffixLength = sizeof baselineSuffix - 1;
+        if (sized.size() > suffixLength && sized.compare(sized.size() - suffixLength, suffixLength, baselineSuffix) == 0) {
+            sized.resize(sized.size() - suffixLength);
+            suffix = baselineSuffix;
+        }
         std::string stem;
         long size = 0;
-        if (splitSize(name, stem, size)) {
+        if (splitSize(sized, stem, size)) {
+            stem += suffix;
             auto [low, fresh] = smallest.try_emplace(stem, size, time);
             if (!fresh && size < low->second.first) {
                 low->second = {size, time};
@@ -113,6 +126,9 @@ void RatioReporter::printRatios(std::ostream& out) const
     }
     for (auto const& [name, ratio] : m_needRatio) {
         printRatio(out, "memory", name + " (resident growth over what the live elements need)", ratio);
+    }
+    for (auto const& [name, ratio] : m_heapRatio) {
+        printRatio(out, "heap", name + " (live heap over the plain structs')", ratio);
     }
 }
 

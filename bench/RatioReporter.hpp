@@ -20,7 +20,8 @@ public:
     // the time at the largest size over the time at the smallest. For one run
     // on several thread counts: "scaling X: N.Nx", the total items per second
     // at the most threads over those at one. A counter named "need_ratio" is
-    // printed as "memory X: N.Nx".
+    // printed as "memory X: N.Nx", one named "heap_ratio" as "heap X: N.Nx".
+    // A baseline run at several sizes ("X/10/baseline" ..) has its growth too.
     void printRatios(std::ostream& out) const;
 
 private:
@@ -28,6 +29,7 @@ private:
     // Measure -> thread count -> items per second, over all threads.
     std::map<std::string, std::map<int, double>> m_throughput;
     std::map<std::string, double> m_needRatio;
+    std::map<std::string, double> m_heapRatio;
 };
 
 } // namespace vel::bench

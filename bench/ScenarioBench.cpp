@@ -6,6 +6,8 @@
 // - scenario_build_per_element/N: a world actor with N inhabitants, each with
 //   ten named attribute variables, built in one transaction and committed;
 //   the time per created element;
+// - scenario_heap_per_actor/N: the heap that the built scenario holds and the
+//   blocks its building asked for, per actor with its ten variables;
 // - scenario_change_per_change/N and scenario_rollback_per_change/N: N changes
 //   in one transaction (birth times, variable values and renames of contained
 //   variables, in turn, over a scenario of N / 10 actors), then the
@@ -18,18 +20,17 @@
 #include "qd/zero/Model.hpp"
 #include "qd/zero/Uuid.hpp"
 
-#include <boost/functional/hash.hpp>
+#include "bench/HeapCounter.hpp"
+
 #include <boost/uuid/uuid.hpp>
 
 #include <benchmark/benchmark.h>
 
-#include <any>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace vel::bench {
@@ -91,7 +92,10 @@ struct Scenario {
 
 // ---------------------------------------------------------------- plain C++
 
+// The same fields as plain structs: texts, an identifier, the attributes in a
+// std::map by name and the inhabitants in a vector.
 struct PlainVariable {
+    boost::uuids::uuid id;
     std::u16string name;
     std::u16string dataType;
     std::u16string value;
@@ -99,42 +103,39 @@ struct PlainVariable {
 };
 
 struct PlainActor {
+    boost::uuids::uuid id;
     std::u16string type;
     double birthTime = 0.0;
-    std::map<std::u16string, std::shared_ptr<PlainVariable>> attributes;
-    std::vector<std::shared_ptr<PlainActor>> inhabitants;
+    std::map<std::u16string, PlainVariable> attributes;
+    std::vector<std::unique_ptr<PlainActor>> inhabitants;
 };
 
-// Elements by identifier, as a model keeps them, and the old values of the
-// open change: what undoing needs.
+// The old values of the open change: what undoing needs.
 struct PlainScenario {
     explicit PlainScenario(int actors)
     {
-        world = add(std::make_shared<PlainActor>());
-        world->type = u"world";
+        world.id = qd::zero::generateNewUuid();
+        world.type = u"world";
+        world.inhabitants.reserve(static_cast<std::size_t>(actors));
         for (int i = 0; i < actors; ++i) {
-            std::shared_ptr<PlainActor> const actor = add(std::make_shared<PlainActor>());
+            auto actor = std::make_unique<PlainActor>();
+            actor->id = qd::zero::generateNewUuid();
             actor->type = u"car";
             for (int j = 0; j < attributesPerActor; ++j) {
-                auto variable = std::make_shared<PlainVariable>();
-                variable->name = numbered(u"a", j);
-                variable->dataType = u"double";
-                variable->dimensions.push_back(1);
-                byId.emplace(qd::zero::generateNewUuid(), variable);
-                actor->attributes.emplace(variable->name, variable);
-                variables.push_back({actor.get(), variable.get()});
+                std::u16string name = numbered(u"a", j);
+                PlainVariable variable;
+                variable.id = qd::zero::generateNewUuid();
+                variable.name = name;
+                variable.dataType = u"double";
+                variable.dimensions.push_back(1);
+                auto const made = actor->attributes.emplace(std::move(name), std::move(variable)).first;
+                variables.push_back({actor.get(), &made->second});
             }
-            world->inhabitants.push_back(actor);
-            created.push_back(actor);
+            world.inhabitants.push_back(std::move(actor));
         }
     }
 
-    template <class T>
-    std::shared_ptr<T> add(std::shared_ptr<T> element)
-    {
-        byId.emplace(qd::zero::generateNewUuid(), element);
-        return element;
-    }
+    std::size_t elements() const { return 1 + world.inhabitants.size() * (1 + attributesPerActor); }
 
     struct Undo {
         enum class Kind { BirthTime, Value, Name } kind;
@@ -184,9 +185,7 @@ struct PlainScenario {
         log.clear();
     }
 
-    std::unordered_map<boost::uuids::uuid, std::any, boost::hash<boost::uuids::uuid>> byId;
-    std::shared_ptr<PlainActor> world;
-    std::vector<std::shared_ptr<PlainActor>> created;
+    PlainActor world;
     std::vector<std::pair<PlainActor*, PlainVariable*>> variables;
     std::vector<Undo> log;
 };
@@ -209,10 +208,36 @@ void buildBaseline(benchmark::State& state, int actors)
     for (auto _ : state) {
         Clock::time_point const start = Clock::now();
         auto scenario = std::make_unique<PlainScenario>(actors);
-        benchmark::DoNotOptimize(scenario->world.get());
+        benchmark::DoNotOptimize(&scenario->world);
         double const seconds = secondsSince(start);
-        state.SetIterationTime(seconds / static_cast<double>(scenario->byId.size()));
+        state.SetIterationTime(seconds / static_cast<double>(scenario->elements()));
         scenario.reset();
+    }
+}
+
+// ---------------------------------------------------------------- heap
+
+// The heap a built scenario holds and the blocks its building asked for, per
+// actor with its variables, beside the plain structs'; the model's heap over
+// the plain one is the counter "heap_ratio".
+void heapPerActor(benchmark::State& state, int actors)
+{
+    auto const measure = [&](auto build) {
+        HeapUse const before = heapUse();
+        auto const scenario = build();
+        HeapUse const after = heapUse();
+        benchmark::DoNotOptimize(scenario.get());
+        return std::pair(static_cast<double>(after.liveBytes - before.liveBytes) / actors,
+                         static_cast<double>(after.allocations - before.allocations) / actors);
+    };
+    for (auto _ : state) {
+        auto const [bytes, blocks] = measure([&] { return std::make_unique<Scenario>(actors); });
+        auto const [plainBytes, plainBlocks] = measure([&] { return std::make_unique<PlainScenario>(actors); });
+        state.counters["bytes_per_actor"] = bytes;
+        state.counters["blocks_per_actor"] = blocks;
+        state.counters["plain_bytes_per_actor"] = plainBytes;
+        state.counters["plain_blocks_per_actor"] = plainBlocks;
+        state.counters["heap_ratio"] = plainBytes > 0.0 ? bytes / plainBytes : 0.0;
     }
 }
 
@@ -241,7 +266,8 @@ void change(PlainScenario& scenario, int i)
     std::size_t const at = static_cast<std::size_t>(i / 3);
     switch (i % 3) {
     case 0:
-        scenario.setBirthTime(*scenario.created[at % scenario.created.size()], static_cast<double>(i));
+        scenario.setBirthTime(*scenario.world.inhabitants[at % scenario.world.inhabitants.size()],
+                              static_cast<double>(i));
         break;
     case 1:
         scenario.setValue(*scenario.variables[at % scenario.variables.size()].second, u"1.5");
@@ -295,16 +321,17 @@ void changeThenAbandonBaseline(benchmark::State& state, int changes, bool timeUn
 }
 
 int const registered = [] {
-    for (int actors : {1'000, 10'000}) {
+    for (int actors : {1'000, 10'000, 100'000}) {
         std::string const name = "scenario_build_per_element/" + std::to_string(actors);
-        int const iterations = actors == 1'000 ? 20 : 3;
+        int const iterations = actors == 1'000 ? 20 : actors == 10'000 ? 3 : 1;
         benchmark::RegisterBenchmark(name.c_str(), build, actors)->UseManualTime()->Iterations(iterations);
         benchmark::RegisterBenchmark((name + "/baseline").c_str(), buildBaseline, actors)
             ->UseManualTime()
             ->Iterations(iterations);
     }
-    for (int changes : {10'000, 100'000}) {
-        int const iterations = changes == 10'000 ? 20 : 3;
+    benchmark::RegisterBenchmark("scenario_heap_per_actor/10000", heapPerActor, 10'000)->Iterations(1);
+    for (int changes : {1'000, 10'000, 100'000}) {
+        int const iterations = changes == 100'000 ? 3 : 20;
         for (bool const undo : {false, true}) {
             std::string const name =
                 std::string(undo ? "scenario_rollback_per_change/" : "scenario_change_per_change/") + std::to_string(changes);

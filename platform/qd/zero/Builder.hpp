@@ -4,11 +4,10 @@
 
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElement.hpp"
+#include "qd/zero/PropertyBits.hpp"
 #include "qd/zero/Uuid.hpp"
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/Handles.hpp"
-
-#include <boost/dynamic_bitset.hpp>
 
 #include <cstddef>
 #include <memory>
@@ -53,7 +52,7 @@ public:
     void setModel(Model const& model) { m_model = model; }
     Model const& getModel() const noexcept { return m_model; }
 
-    boost::dynamic_bitset<unsigned long> bits;
+    PropertyBits bits;
     Orchestrator* orchestrator = nullptr;
 
 private:

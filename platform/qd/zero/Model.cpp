@@ -180,7 +180,15 @@ void ModelImpl::registerElement(ModelElementImpl& element)
     element.takeIndexCount();
     if (births) {
         births->push_back({ModelElement(&element), false});
+        element.m_birthDepth = static_cast<std::uint32_t>(m_depth);
+        element.m_birthSerial = innermost().serial;
     }
+}
+
+std::size_t ModelImpl::birthDepth(ModelElementImpl const& element) const noexcept
+{
+    std::size_t const depth = element.m_birthDepth;
+    return depth != 0 && depth <= m_depth && m_levels[depth - 1]->serial == element.m_birthSerial ? depth : 0;
 }
 
 void ModelImpl::recordCreated(ModelElementImpl& element)
@@ -207,7 +215,7 @@ void ModelImpl::recordDestroyed(ModelElementImpl& element)
 
 void ModelImpl::recordModifying(ModelElementImpl& element, std::uint64_t index)
 {
-    if (m_depth == 0) {
+    if (!needsRecord(element)) {
         return;
     }
     // One snapshot serves every open level that has not seen the property
@@ -229,7 +237,7 @@ void ModelImpl::recordModifying(ModelElementImpl& element, std::uint64_t index)
 
 void ModelImpl::recordContainerChanging(ModelElementImpl& element)
 {
-    if (m_depth == 0) {
+    if (!needsRecord(element)) {
         return;
     }
     for (std::size_t at = innermostRecordOf(element); at != detail::ChangeRecord::NONE; at = m_records[at].older) {

@@ -240,6 +240,15 @@ private:
     // and empty: what it made dies, what it destroyed comes back.
     void rollBackInnermost() noexcept;
     detail::TransactionLevel& innermost() const noexcept { return *m_levels[m_depth - 1]; }
+    // The depth of the open level that made `element` (its birth level, as
+    // folded outward), or 0 when no open level made it.
+    std::size_t birthDepth(ModelElementImpl const& element) const noexcept;
+    // Whether a change of `element` now needs a record: a transaction is
+    // open, and it is not the level that made the element.
+    bool needsRecord(ModelElementImpl const& element) const noexcept
+    {
+        return m_depth != 0 && birthDepth(element) != m_depth;
+    }
     // The journal position of the element's record in the innermost level,
     // made when there is none.
     std::size_t innermostRecordOf(ModelElementImpl& element);

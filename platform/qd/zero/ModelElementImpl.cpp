@@ -27,6 +27,8 @@ ModelImpl* modelOf(ModelElement::Builder const& builder)
 
 // ---------------------------------------------------------------- lifetime
 
+boost::optional<ProxyId> const ModelElementImpl::noProxyId;
+
 ModelElementImpl::ModelElementImpl(ModelImpl* model, Uuid const& id) : ElementImpl(id), owningModel(model)
 {
     // From here the model's index counts the element, so that the class's own
@@ -71,17 +73,17 @@ meta::Class ModelElementImpl::getMetaClass() const
 
 boost::optional<ProxyId> ModelElementImpl::getPersistentProxyId(bool create) const
 {
-    if (m_proxyId) {
-        return m_proxyId;
+    if (isProxy()) {
+        return m_proxyIds->proxyId;
     }
-    if (!m_persistentProxyId && create) {
+    if ((!m_proxyIds || !m_proxyIds->persistentProxyId) && create) {
         // Never referenced through a proxy: its identifier is its identity.
         std::string const text = boost::uuids::to_string(uuid);
         ProxyId id;
         id.first.assign(text.begin(), text.end());
-        m_persistentProxyId = std::move(id);
+        proxyIds().persistentProxyId = std::move(id);
     }
-    return m_persistentProxyId;
+    return m_proxyIds ? m_proxyIds->persistentProxyId : noProxyId;
 }
 
 // ---------------------------------------------------------------- notifications

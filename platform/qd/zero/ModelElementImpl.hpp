@@ -9,16 +9,17 @@
 #include "qd/zero/ElementImpl.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElement.hpp"
+#include "qd/zero/PropertyBits.hpp"
 #include "qd/zero/ProxyId.hpp"
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/Handles.hpp"
 
-#include <boost/dynamic_bitset.hpp>
 #include <boost/optional.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace qd::zero {
 
@@ -46,9 +47,12 @@ public:
     virtual Model getModel() const;
     virtual meta::Class getMetaClass() const;
 
-    bool isProxy() const noexcept { return m_proxyId.has_value(); }
+    bool isProxy() const noexcept { return m_proxyIds && m_proxyIds->proxyId.has_value(); }
     // The identity a proxy stands for; absent for an element that is no proxy.
-    boost::optional<ProxyId> const& getProxyId() const noexcept { return m_proxyId; }
+    boost::optional<ProxyId> const& getProxyId() const noexcept
+    {
+        return m_proxyIds ? m_proxyIds->proxyId : noProxyId;
+    }
     // The identity under which a resolved element was referenced while
     // unresolved; a proxy answers its own. An element never referenced so gets
     // one made from its identifier when `create` is set, and keeps it.
@@ -150,8 +154,13 @@ public:
 
     // ---- framework-side construction ---------------------------------------
     // Turns the element into a proxy standing for `id`.
-    void makeProxy(ProxyId const& id) { m_proxyId = id; }
-    void setPersistentProxyId(boost::optional<ProxyId> id) { m_persistentProxyId = std::move(id); }
+    void makeProxy(ProxyId const& id) { proxyIds().proxyId = id; }
+    void setPersistentProxyId(boost::optional<ProxyId> id)
+    {
+        if (id || m_proxyIds) {
+            proxyIds().persistentProxyId = std::move(id);
+        }
+    }
 
 protected:
     // Both register the element in its model's index; a frozen model refuses.
@@ -192,16 +201,36 @@ private:
         }
     }
 
+    // An element's proxy identities, which few elements ever have: kept out
+    // of line, made on the first that is set.
+    struct ProxyIds {
+        boost::optional<ProxyId> proxyId;
+        boost::optional<ProxyId> persistentProxyId;
+    };
+    static boost::optional<ProxyId> const noProxyId;
+    ProxyIds& proxyIds() const
+    {
+        if (!m_proxyIds) {
+            m_proxyIds = std::make_unique<ProxyIds>();
+        }
+        return *m_proxyIds;
+    }
+
     ModelElementImpl* m_container = nullptr;
     meta::Property m_containmentProperty;
-    boost::optional<ProxyId> m_proxyId;
-    mutable boost::optional<ProxyId> m_persistentProxyId;
+    mutable std::unique_ptr<ProxyIds> m_proxyIds;
     // The orchestrator that recorded the element while it is being built, so
     // that a construction that fails can take itself off its record.
     ModelElement::Builder::Orchestrator* m_orchestrator = nullptr;
     // The journal position of the element's change record in the innermost
     // level that has one (TransactionLevel.hpp), kept by the model.
     std::size_t m_newestRecord = NO_RECORD;
+    // The open level the element was made in, by depth and serial, moved
+    // outward as that level folds into its enclosing one (kept by the model).
+    // No record of the element is needed there or outside: abandoning any of
+    // those levels takes the element away. Stale once that level has ended.
+    std::uint64_t m_birthSerial = 0;
+    std::uint32_t m_birthDepth = 0;
     // Whether the model's index holds a reference on the element.
     bool m_countedByIndex = false;
 };
@@ -238,7 +267,7 @@ public:
     Uuid id;
     Model model;
     meta::Class metaClass;
-    boost::dynamic_bitset<unsigned long> bits;
+    PropertyBits bits;
     bool containerRecorded = false;
     ModelElement oldContainer;
     meta::Property oldContainmentProperty;

@@ -1,5 +1,7 @@
 #include "qd/zero/SpareRecords.hpp"
 
+#include <algorithm>
+
 namespace qd::zero::detail {
 
 SpareRecords::OfType* SpareRecords::find(std::type_info const& elementType) noexcept
@@ -23,7 +25,7 @@ SpareRecords::Record SpareRecords::take(std::type_info const& elementType) noexc
     return record;
 }
 
-void SpareRecords::give(std::type_info const& elementType, Record record) noexcept
+void SpareRecords::give(std::type_info const& elementType, Record record, std::size_t elements) noexcept
 {
     if (!record || !record->clearForReuse()) {
         return;
@@ -35,7 +37,7 @@ void SpareRecords::give(std::type_info const& elementType, Record record) noexce
         if (!kept) {
             kept = &m_byType.emplace_back(OfType{&elementType, {}});
         }
-        if (kept->records.size() < keptPerType) {
+        if (kept->records.size() < std::max(keptAtLeast, elements)) {
             kept->records.push_back(std::move(record));
         }
     } catch (...) {

@@ -23,14 +23,16 @@ public:
 
     // Keeps `record` for elements of `elementType` when its class can clear
     // it for reuse (Storage::clearForReuse) and there is room; frees it
-    // otherwise. Either way what it held goes now.
-    void give(std::type_info const& elementType, Record record) noexcept;
+    // otherwise. Either way what it held goes now. `elements` is the number
+    // of elements of the model, which bounds the room.
+    void give(std::type_info const& elementType, Record record, std::size_t elements) noexcept;
 
 private:
-    // Enough for the records of a transaction that touches a thousand
-    // elements of one class; beyond it they go back to the allocator, so that
-    // one huge transaction leaves no lasting weight.
-    static constexpr std::size_t keptPerType = 1024;
+    // A class keeps as many spares as its model has elements (never fewer
+    // than this), so that a transaction that changes all of them takes every
+    // record back the next time, while what is kept stays within a record
+    // per element of the model.
+    static constexpr std::size_t keptAtLeast = 1024;
 
     struct OfType {
         std::type_info const* elementType;

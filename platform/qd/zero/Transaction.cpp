@@ -166,7 +166,7 @@ void ModelImpl::retireRecord(detail::ChangeRecord& record) noexcept
             return;
         }
     }
-    m_spareRecords->give(*record.elementType, std::move(record.storage));
+    m_spareRecords->give(*record.elementType, std::move(record.storage), m_index.size());
 }
 
 void ModelImpl::commitInnermost()
@@ -192,13 +192,28 @@ void ModelImpl::foldInnermost()
 {
     detail::TransactionLevel& inner = innermost();
     detail::TransactionLevel& outer = *m_levels[m_depth - 2];
+    std::size_t const folded = inner.created.size();
     inner.foldInto(outer);
+    // What the inner level made, the enclosing one made now.
+    std::size_t const outerDepth = m_depth - 1;
+    for (auto birth = outer.created.end() - static_cast<std::ptrdiff_t>(folded); birth != outer.created.end(); ++birth) {
+        ModelElementImpl& element = *birth->element.getImpl();
+        if (birthDepth(element) == m_depth) {
+            element.m_birthDepth = static_cast<std::uint32_t>(outerDepth);
+            element.m_birthSerial = outer.serial;
+        }
+    }
     // A record whose element the enclosing level had recorded already holds
     // no snapshot the older record lacks (each snapshot went to every record
-    // that lacked it): the older one stays, the newer one goes.
+    // that lacked it): the older one stays, the newer one goes. So does one
+    // whose element the enclosing level made, which needs no record there;
+    // only a level that made something has to look at the elements for it.
+    bool const outerMadeAny = !outer.created.empty();
     for (std::size_t at = inner.firstRecord; at < m_records.size(); ++at) {
         detail::ChangeRecord& record = m_records[at];
-        if (record.element && record.older != detail::ChangeRecord::NONE && record.older >= outer.firstRecord) {
+        if (record.element
+            && ((record.older != detail::ChangeRecord::NONE && record.older >= outer.firstRecord)
+                || (outerMadeAny && birthDepth(*record.element) == outerDepth))) {
             record.element->m_newestRecord = record.older;
             record.element = nullptr;
             // Safe here: whatever its release frees takes out only records

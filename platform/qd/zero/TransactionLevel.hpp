@@ -12,6 +12,11 @@
 // that a set pays one snapshot however deep the nesting, and an inner commit
 // needs no copying (an inner record whose element the enclosing level had
 // recorded already holds nothing the older record lacks, and is dropped).
+//
+// An element made in an open level has no record in that level nor in any
+// level outside it: abandoning one of them takes the element away, and a
+// commit reports it as made, not as changed. Only the levels opened inside
+// its birth level record it, and their records go when they fold into it.
 
 #include "qd/zero/ModelElementImpl.hpp"
 

@@ -351,11 +351,14 @@ TEST_F(ChangeStorageTest, AnElementMadeInAnAbandonedLevelLeavesTheOuterLevelsToo
     std::optional<Transaction> outer = model->beginTransaction();
     std::optional<Transaction> inner = model->beginTransaction();
     ModelElement made = makeProbe(model, tally);
+    // Changed in a level inside the one that made it, which records it.
+    std::optional<Transaction> innermost = model->beginTransaction();
     probe(made).setA(1);
     ASSERT_EQ(model->storageCount(), 1u);
 
     inner.reset();
-    EXPECT_EQ(model->storageCount(), 0u) << "the outer level's record of it is gone as well";
+    EXPECT_FALSE(innermost->isOpen());
+    EXPECT_EQ(model->storageCount(), 0u) << "the inner levels' record of it is gone as well";
     EXPECT_FALSE(made);
     int const deleted = tally.deleted;
     made.reset();
@@ -364,6 +367,87 @@ TEST_F(ChangeStorageTest, AnElementMadeInAnAbandonedLevelLeavesTheOuterLevelsToo
     finish(outer, End::Commit); // would read the freed element if a record were left
     EXPECT_TRUE(commits.last().changed.empty());
     EXPECT_TRUE(commits.last().created.empty());
+}
+
+// An element made in an open level goes when that level or any outside it is
+// abandoned: only the levels inside it need its old values.
+TEST_F(ChangeStorageTest, AnElementIsRecordedOnlyInLevelsInsideTheOneThatMadeIt)
+{
+    std::optional<Transaction> outer = model->beginTransaction();
+    std::optional<Transaction> maker = model->beginTransaction();
+    ModelElement made = named("made");
+    change(made, Probe::A, 1);
+    EXPECT_EQ(model->storageCount(), 0u) << "no record in the level that made it";
+    EXPECT_EQ(count("made.copyValue 1"), 0);
+    probe(made).setB(7); // the setter's own level records it, and hands nothing on
+    EXPECT_EQ(count("made.copyValue 2"), 1);
+    EXPECT_EQ(model->storageCount(), 0u);
+    probe(made).setB(0);
+
+    for (End const end : {End::Abandon, End::Commit}) {
+        std::optional<Transaction> inside = model->beginTransaction();
+        probe(made).setA(2);
+        probe(made).setB(3);
+        EXPECT_EQ(model->storageCount(), 1u) << "a level inside records it";
+        finish(inside, end);
+        EXPECT_EQ(model->storageCount(), 0u) << "a commit hands nothing to the level that made it";
+        if (end == End::Abandon) {
+            EXPECT_EQ(probe(made).a, 1) << "what the level inside found";
+            EXPECT_EQ(probe(made).b, 0);
+        }
+    }
+
+    // The level that made it commits: the enclosing level made it now.
+    finish(maker, End::Commit);
+    probe(made).setB(4);
+    EXPECT_EQ(model->storageCount(), 0u);
+    {
+        Transaction inside = model->beginTransaction();
+        probe(made).setA(5);
+        EXPECT_EQ(model->storageCount(), 1u);
+        inside.commit();
+    }
+    EXPECT_EQ(model->storageCount(), 0u);
+    Uuid const id = made->identifier();
+    finish(outer, End::Commit);
+    EXPECT_EQ(commits.last().created, (std::vector<ModelElement>{made}));
+    EXPECT_TRUE(commits.last().changed.empty());
+    EXPECT_EQ(std::make_pair(probe(made).a, probe(made).b), std::make_pair(5, 4));
+
+    // Made in an earlier transaction, it is recorded like any other.
+    {
+        Transaction later = model->beginTransaction();
+        probe(made).setA(6);
+        EXPECT_EQ(model->storageCount(), 1u);
+    }
+    EXPECT_EQ(probe(made).a, 5) << "the later transaction was abandoned";
+    EXPECT_EQ(model->findElement(id), made);
+}
+
+// Abandoned, the level that made an element, or one outside it, takes it away
+// with its changes, recorded or not.
+TEST_F(ChangeStorageTest, AbandoningTheLevelThatMadeAnElementOrOneOutsideItTakesItAway)
+{
+    for (bool const abandonOuter : {false, true}) {
+        SCOPED_TRACE(abandonOuter ? "the outer level abandoned" : "the maker abandoned");
+        std::optional<Transaction> outer = model->beginTransaction();
+        std::optional<Transaction> maker = model->beginTransaction();
+        ModelElement made = makeProbe(model, tally);
+        Uuid const id = made->identifier();
+        probe(made).setA(1);
+        if (abandonOuter) {
+            finish(maker, End::Commit);
+            probe(made).setB(2);
+        }
+        int const deleted = tally.deleted;
+        (abandonOuter ? outer : maker).reset();
+        EXPECT_FALSE(made) << "the element is dead";
+        EXPECT_FALSE(model->findElement(id));
+        made.reset();
+        EXPECT_EQ(tally.deleted, deleted + 1);
+        EXPECT_EQ(model->storageCount(), 0u);
+        outer.reset();
+    }
 }
 
 TEST_F(ChangeStorageTest, ASnapshotThatFailsIsTakenAgainAtTheNextChange)
