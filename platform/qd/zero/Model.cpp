@@ -191,6 +191,13 @@ std::size_t ModelImpl::birthDepth(ModelElementImpl const& element) const noexcep
     return depth != 0 && depth <= m_depth && m_levels[depth - 1]->serial == element.m_birthSerial ? depth : 0;
 }
 
+inline bool ModelImpl::needsRecord(ModelElementImpl const& element) const noexcept
+{
+    // The innermost level made the element exactly when birthDepth would
+    // say so: its depth is the element's and its serial too.
+    return m_depth != 0 && (element.m_birthDepth != m_depth || innermost().serial != element.m_birthSerial);
+}
+
 void ModelImpl::recordCreated(ModelElementImpl& element)
 {
     if (m_depth == 0) {

@@ -244,11 +244,9 @@ private:
     // folded outward), or 0 when no open level made it.
     std::size_t birthDepth(ModelElementImpl const& element) const noexcept;
     // Whether a change of `element` now needs a record: a transaction is
-    // open, and it is not the level that made the element.
-    bool needsRecord(ModelElementImpl const& element) const noexcept
-    {
-        return m_depth != 0 && birthDepth(element) != m_depth;
-    }
+    // open, and it is not the level that made the element. On every set:
+    // two comparisons, no call.
+    bool needsRecord(ModelElementImpl const& element) const noexcept;
     // The journal position of the element's record in the innermost level,
     // made when there is none.
     std::size_t innermostRecordOf(ModelElementImpl& element);

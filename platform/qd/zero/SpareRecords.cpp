@@ -1,10 +1,9 @@
 #include "qd/zero/SpareRecords.hpp"
 
-#include <algorithm>
-
 namespace qd::zero::detail {
 
-SpareRecords::OfType* SpareRecords::find(std::type_info const& elementType) noexcept
+// Inline: taken and given on every commit, and called only here.
+inline SpareRecords::OfType* SpareRecords::find(std::type_info const& elementType) noexcept
 {
     for (OfType& kept : m_byType) {
         if (kept.elementType == &elementType) {
@@ -37,9 +36,14 @@ void SpareRecords::give(std::type_info const& elementType, Record record, std::s
         if (!kept) {
             kept = &m_byType.emplace_back(OfType{&elementType, {}});
         }
-        if (kept->records.size() < std::max(keptAtLeast, elements)) {
-            kept->records.push_back(std::move(record));
+        // The model's size matters only past the floor, which most classes never reach.
+        std::size_t const spares = kept->records.size();
+        if (spares >= keptAtLeast) [[unlikely]] {
+            if (spares >= elements) {
+                return;
+            }
         }
+        kept->records.push_back(std::move(record));
     } catch (...) {
         // No room to keep it: it is freed as it would have been.
     }
