@@ -5,6 +5,7 @@
 
 #include "collections/base/ElementCasts.hpp"
 
+#include "qd/zero/ExactCast.hpp"
 #include "qd/zero/collections/ReferenceCollection.hpp"
 #include "qd/zero/meta/Handles.hpp"
 
@@ -37,7 +38,9 @@ public:
     // `other`'s, which must hold the same container of the same handles.
     void basicCopyValues(ReferenceCollection const& other) override
     {
-        auto const& source = collectionAs<TypedReferenceCollection>(other);
+        // A change record's copy and the live collection are of one class.
+        auto const& source = surelySameClass(other, *this) ? static_cast<TypedReferenceCollection const&>(other)
+                                                           : collectionAs<TypedReferenceCollection>(other);
         AbstractOwnedCollection::Operation operation(*this);
         modifying();
         {

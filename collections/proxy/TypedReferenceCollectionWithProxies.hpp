@@ -14,6 +14,7 @@
 #include "collections/base/TypedReferenceCollection.hpp"
 #include "collections/proxy/ProxyIdHash.hpp"
 
+#include "qd/zero/ExactCast.hpp"
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
 #include "qd/zero/ProxyId.hpp"
@@ -109,7 +110,9 @@ public:
     void basicCopyValues(ReferenceCollection const& other) override
     {
         Base::basicCopyValues(other);
-        auto const* source = dynamic_cast<TypedReferenceCollectionWithProxies const*>(&other);
+        auto const* source = surelySameClass(other, *this)
+                                 ? static_cast<TypedReferenceCollectionWithProxies const*>(&other)
+                                 : dynamic_cast<TypedReferenceCollectionWithProxies const*>(&other);
         std::unique_ptr<ProxyTable> table;
         if (source && source->proxies) {
             table = std::make_unique<ProxyTable>(*source->proxies);

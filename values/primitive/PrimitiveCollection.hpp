@@ -11,6 +11,7 @@
 #include "values/messages/ReportException.hpp"
 #include "values/primitive/PrimitiveElement.hpp"
 
+#include "qd/zero/ExactCast.hpp"
 #include "qd/zero/collections/AbstractPrimitiveCollection.hpp"
 #include "qd/zero/meta/Type.hpp"
 
@@ -35,7 +36,8 @@ public:
     // anything changes). No uniqueness is applied to what is copied.
     void copyContents(AbstractOwnedCollection const& other) override
     {
-        auto const* same = dynamic_cast<PrimitiveCollection const*>(&other);
+        auto const* same = surelySameClass(other, *this) ? static_cast<PrimitiveCollection const*>(&other)
+                                                         : dynamic_cast<PrimitiveCollection const*>(&other);
         if (!same) {
             meta::Type const expected = getCollectionType();
             reportException(qd0::messages::CannotCastIncompatibleTypes(

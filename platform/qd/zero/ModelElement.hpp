@@ -2,6 +2,7 @@
 // The untyped element handle and the handle template every typed handle is cut from.
 
 #include "qd/zero/CountedPtr.hpp"
+#include "qd/zero/ExactCast.hpp"
 
 namespace qd::zero {
 
@@ -65,7 +66,7 @@ public:
 template <class Handle>
 Handle handleCast(ModelElement const& element) noexcept
 {
-    return Handle(dynamic_cast<typename Handle::Impl*>(element.getImpl()));
+    return Handle(exactOrDynamicCast<typename Handle::Impl>(element.getImpl()));
 }
 
 } // namespace qd::zero

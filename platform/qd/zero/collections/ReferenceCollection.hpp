@@ -7,6 +7,7 @@
 // below: they are compiled into whoever instantiates a family, while the
 // class's virtual table stays with the framework's destructor.
 
+#include "qd/zero/ExactCast.hpp"
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/collections/AbstractOwnedCollection.hpp"
 #include "qd/zero/collections/GenericCollectionInterface.hpp"
@@ -34,7 +35,8 @@ public:
     // one of another family or element class.
     void copyContents(AbstractOwnedCollection const& other) override
     {
-        auto const* source = dynamic_cast<ReferenceCollection const*>(&other);
+        auto const* source = surelySameClass(other, *this) ? static_cast<ReferenceCollection const*>(&other)
+                                                           : dynamic_cast<ReferenceCollection const*>(&other);
         if (!source) {
             throw std::invalid_argument("copyContents from a collection that holds no element references");
         }
