@@ -83,14 +83,7 @@ INSTANTIATE_TEST_SUITE_P(EveryValueProperty, DestroyedValuePropertyTest, ::testi
 
 // ---------------------------------------------------------------- single references
 
-class DestroyedReferenceTest : public ModelTest, public ::testing::WithParamInterface<ReferenceCase> {
-protected:
-    ReferenceCase const& row() const { return GetParam(); }
-    qd::zero::meta::Property const& property() const { return row().property(); }
-
-    ModelElement owner = row().element.create(model, newId());
-    ModelElement target = row().makeTarget(model);
-};
+class DestroyedReferenceTest : public ReferenceRowTest {};
 
 TEST_P(DestroyedReferenceTest, TheSetterAndTheReflectiveWritesAreRefused)
 {

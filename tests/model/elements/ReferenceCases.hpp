@@ -42,6 +42,16 @@ inline void PrintTo(ReferenceCase const& row, std::ostream* out)
     *out << row.label;
 }
 
+// A model holding an element of the row's class and a target its property may hold.
+class ReferenceRowTest : public ModelTest, public ::testing::WithParamInterface<ReferenceCase> {
+protected:
+    ReferenceCase const& row() const { return GetParam(); }
+    qd::zero::meta::Property const& property() const { return row().property(); }
+
+    ModelElement owner = row().element.create(model, newId());
+    ModelElement target = row().makeTarget(model);
+};
+
 struct CollectionCase {
     std::string label;
     ElementClassCase element;

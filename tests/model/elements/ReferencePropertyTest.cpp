@@ -11,14 +11,7 @@
 namespace vel::test {
 namespace {
 
-class ReferencePropertyTest : public ModelTest, public ::testing::WithParamInterface<ReferenceCase> {
-protected:
-    ReferenceCase const& row() const { return GetParam(); }
-    qd::zero::meta::Property const& property() const { return row().property(); }
-
-    ModelElement owner = row().element.create(model, newId());
-    ModelElement target = row().makeTarget(model);
-};
+class ReferencePropertyTest : public ReferenceRowTest {};
 
 TEST_P(ReferencePropertyTest, ANewElementReferencesNothing)
 {
