@@ -39,8 +39,8 @@ public:
     void basicCopyValues(ReferenceCollection const& other) override
     {
         // A change record's copy and the live collection are of one class.
-        auto const& source = surelySameClass(other, *this) ? static_cast<TypedReferenceCollection const&>(other)
-                                                           : collectionAs<TypedReferenceCollection>(other);
+        auto const* same = castLike<TypedReferenceCollection>(other, *this);
+        auto const& source = same ? *same : collectionAs<TypedReferenceCollection>(other);
         AbstractOwnedCollection::Operation operation(*this);
         modifying();
         {

@@ -110,9 +110,7 @@ public:
     void basicCopyValues(ReferenceCollection const& other) override
     {
         Base::basicCopyValues(other);
-        auto const* source = surelySameClass(other, *this)
-                                 ? static_cast<TypedReferenceCollectionWithProxies const*>(&other)
-                                 : dynamic_cast<TypedReferenceCollectionWithProxies const*>(&other);
+        auto const* source = castLike<TypedReferenceCollectionWithProxies>(other, *this);
         std::unique_ptr<ProxyTable> table;
         if (source && source->proxies) {
             table = std::make_unique<ProxyTable>(*source->proxies);

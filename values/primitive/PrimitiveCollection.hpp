@@ -36,8 +36,7 @@ public:
     // anything changes). No uniqueness is applied to what is copied.
     void copyContents(AbstractOwnedCollection const& other) override
     {
-        auto const* same = surelySameClass(other, *this) ? static_cast<PrimitiveCollection const*>(&other)
-                                                         : dynamic_cast<PrimitiveCollection const*>(&other);
+        auto const* same = castLike<PrimitiveCollection>(other, *this);
         if (!same) {
             meta::Type const expected = getCollectionType();
             reportException(qd0::messages::CannotCastIncompatibleTypes(

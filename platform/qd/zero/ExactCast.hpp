@@ -19,6 +19,14 @@ bool surelySameClass(A const& a, B const& b) noexcept
     return typeid(a).name() == typeid(b).name();
 }
 
+// `other` as a `Target`, or null when it is none; `self` is a Target the
+// caller holds, so an object of one class with it needs no dynamic_cast.
+template <class Target, class Other>
+Target const* castLike(Other const& other, Target const& self) noexcept
+{
+    return surelySameClass(other, self) ? static_cast<Target const*>(&other) : dynamic_cast<Target const*>(&other);
+}
+
 // `base` as a `Target*` when it points at one (or at something derived from
 // one), else null: dynamic_cast, without its walk when `base` is exactly a `Target`.
 template <class Target, class Base>

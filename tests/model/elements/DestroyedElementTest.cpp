@@ -22,7 +22,7 @@ namespace {
 // What a refused change must leave untouched besides the element itself.
 class Untouched {
 public:
-    Untouched(std::vector<std::shared_ptr<qd::zero::ChangeReport const>> const& reports, Model const& model)
+    Untouched(qd::zero::test::Reports const& reports, Model const& model)
         : m_reports(reports), m_model(model), m_commits(reports.size()), m_transactions(transactionsOpened())
     {
     }
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<qd::zero::ChangeReport const>> const& m_reports;
+    qd::zero::test::Reports const& m_reports;
     Model m_model;
     std::size_t m_commits;
     int m_transactions;

@@ -35,8 +35,7 @@ public:
     // one of another family or element class.
     void copyContents(AbstractOwnedCollection const& other) override
     {
-        auto const* source = surelySameClass(other, *this) ? static_cast<ReferenceCollection const*>(&other)
-                                                           : dynamic_cast<ReferenceCollection const*>(&other);
+        auto const* source = castLike<ReferenceCollection>(other, *this);
         if (!source) {
             throw std::invalid_argument("copyContents from a collection that holds no element references");
         }
