@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 
 namespace vel::pattern {
@@ -77,6 +78,29 @@ void revertUnchanged(StorageT& storage, ImplT& impl)
     storage.FrameworkStorage::revertUnchanged(impl);
 }
 
+// Puts one old-value field back to its value at construction. Most fields of
+// a record were never written (a record usually snapshots one or two
+// properties), so a field that holds nothing is only looked at.
+template <class F>
+void clearOldValue(F& field) noexcept
+{
+    if constexpr (std::is_arithmetic_v<F> || std::is_enum_v<F>) {
+        field = F{};
+    } else if constexpr (requires { field.isNull(); }) {
+        if (!field.isNull()) {
+            field = F{};
+        }
+    } else if constexpr (requires { field.empty(); }) {
+        if (!field.empty()) {
+            field.clear();
+        }
+    } else {
+        if (field) {
+            field.reset();
+        }
+    }
+}
+
 // Releases every own old value and the framework's part, so that the model
 // can keep the record for another element of the class. A record of a class
 // derived from StorageT may hold more than this knows of: it is not cleared.
@@ -88,7 +112,7 @@ bool clearForReuse(StorageT& storage) noexcept
     }
     List::forEach([&](auto p) {
         using P = typename decltype(p)::type;
-        storage.*P::storageField = {};
+        clearOldValue(storage.*P::storageField);
     });
     storage.clearFrameworkRecord();
     return true;
