@@ -9,10 +9,10 @@
 #include "qd/zero/Value.hpp"
 #include "qd/zero/meta/Handles.hpp"
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 namespace qd::zero {
 
@@ -56,7 +56,13 @@ public:
     Orchestrator* orchestrator = nullptr;
 
 private:
+    friend class Orchestrator;
+
     Model m_model;
+    // The element the attached orchestrator made from this builder, kept here
+    // for that orchestrator (it has no table of its own): empty while none was
+    // made, and dropped when the builder leaves the orchestrator.
+    mutable ModelElement m_madeUnderOrchestrator;
 };
 
 // Ties a builder and its child builders to the elements made from them, so
@@ -91,8 +97,9 @@ private:
     void forgetElement(ModelElementImpl const& element) noexcept;
     void unlink(ModelElement const& element) noexcept;
 
-    std::vector<Builder*> m_builders;
-    std::unordered_map<Builder const*, ModelElement> m_created;
+    // Most creations attach one builder, a cascade one per child: a few fit
+    // inline, so that a creation asks the heap for nothing here.
+    boost::container::small_vector<Builder*, 4> m_builders;
     bool m_committed = false;
 };
 

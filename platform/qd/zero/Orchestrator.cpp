@@ -12,9 +12,8 @@ Orchestrator::~Orchestrator()
 {
     for (Builder* builder : m_builders) {
         builder->orchestrator = nullptr;
-    }
-    for (auto const& [builder, element] : m_created) {
-        unlink(element);
+        unlink(builder->m_madeUnderOrchestrator);
+        builder->m_madeUnderOrchestrator = ModelElement();
     }
 }
 
@@ -23,7 +22,11 @@ void Orchestrator::addBuilder(Builder& builder)
     if (builder.orchestrator == this) {
         return;
     }
-    m_builders.reserve(m_builders.size() + 1);
+    // Room first, growing geometrically: the builder leaves its former
+    // orchestrator only when it can surely be attached here.
+    if (m_builders.size() == m_builders.capacity()) {
+        m_builders.reserve(2 * m_builders.capacity());
+    }
     if (builder.orchestrator) {
         builder.orchestrator->detach(builder);
     }
@@ -33,13 +36,15 @@ void Orchestrator::addBuilder(Builder& builder)
 
 ModelElement Orchestrator::getCreatedElement(Builder const& builder) const
 {
-    auto found = m_created.find(&builder);
-    return found == m_created.end() ? ModelElement() : found->second;
+    return builder.orchestrator == this ? builder.m_madeUnderOrchestrator : ModelElement();
 }
 
 void Orchestrator::recordCreated(Builder const& builder, ModelElement const& element)
 {
-    ModelElement& slot = m_created[&builder];
+    if (builder.orchestrator != this) {
+        return;
+    }
+    ModelElement& slot = builder.m_madeUnderOrchestrator;
     unlink(slot);
     slot = element;
     if (!element.isNull()) {
@@ -54,18 +59,22 @@ void Orchestrator::commit()
 
 void Orchestrator::detach(Builder& builder) noexcept
 {
-    std::erase(m_builders, &builder);
-    auto found = m_created.find(&builder);
-    if (found != m_created.end()) {
-        unlink(found->second);
-        m_created.erase(found);
+    auto const found = std::find(m_builders.begin(), m_builders.end(), &builder);
+    if (found != m_builders.end()) {
+        m_builders.erase(found);
     }
+    unlink(builder.m_madeUnderOrchestrator);
+    builder.m_madeUnderOrchestrator = ModelElement();
     builder.orchestrator = nullptr;
 }
 
 void Orchestrator::forgetElement(ModelElementImpl const& element) noexcept
 {
-    std::erase_if(m_created, [&](auto const& entry) { return entry.second.getImpl() == &element; });
+    for (Builder* builder : m_builders) {
+        if (builder->m_madeUnderOrchestrator.getImpl() == &element) {
+            builder->m_madeUnderOrchestrator = ModelElement();
+        }
+    }
 }
 
 void Orchestrator::unlink(ModelElement const& element) noexcept
