@@ -71,12 +71,8 @@ ModelImpl::~ModelImpl()
     // which would otherwise outlive the container. Held here meanwhile, so
     // that none is freed while the index is walked.
     std::vector<ModelElement> indexed;
-    indexed.reserve(elementCount());
-    for (auto const& [id, elements] : m_index) {
-        for (ModelElementImpl* element : elements) {
-            indexed.emplace_back(element);
-        }
-    }
+    indexed.reserve(m_index.size());
+    m_index.forEach([&](ModelElementImpl* element) { indexed.emplace_back(element); });
     for (ModelElement const& element : indexed) {
         element->basicDisassociateAll();
         element->owningModel = nullptr;
@@ -103,17 +99,20 @@ ModelElement ModelImpl::findElement(Uuid const& id, Model::FindBehavior behavior
 {
     static testing::FailurePoint const failure("Model::findElement");
     failure.hit();
-    auto found = m_index.find(id);
-    if (found == m_index.end()) {
-        return {};
+    // The newest live element of the identifier, else (when asked) the newest of all.
+    ModelElementImpl* newestLive = nullptr;
+    ModelElementImpl* newest = nullptr;
+    m_index.forEachWithId(id, [&](ModelElementImpl* element) {
+        newest = element;
+        if (element->alive) {
+            newestLive = element;
+        }
+    });
+    if (newestLive) {
+        return ModelElement(newestLive);
     }
-    auto const& elements = found->second;
-    auto live = std::find_if(elements.rbegin(), elements.rend(), [](ModelElementImpl const* e) { return e->alive; });
-    if (live != elements.rend()) {
-        return ModelElement(*live);
-    }
-    if (behavior == Model::FindBehavior::IncludeDestroyed && !elements.empty()) {
-        return ModelElement(elements.back());
+    if (behavior == Model::FindBehavior::IncludeDestroyed && newest) {
+        return ModelElement(newest);
     }
     return {};
 }
@@ -130,11 +129,7 @@ ModelElement ModelImpl::adopt(ModelElementImpl* fresh)
 
 std::size_t ModelImpl::elementCount() const noexcept
 {
-    std::size_t count = 0;
-    for (auto const& [id, elements] : m_index) {
-        count += elements.size();
-    }
-    return count;
+    return m_index.size();
 }
 
 void ModelImpl::shareLiveElementsForever(bool (*chosen)(ModelElementImpl const& element)) noexcept
@@ -144,13 +139,11 @@ void ModelImpl::shareLiveElementsForever(bool (*chosen)(ModelElementImpl const& 
     if (m_depth != 0) {
         return;
     }
-    for (auto const& [id, elements] : m_index) {
-        for (ModelElementImpl* element : elements) {
-            if (element->alive && chosen(*element)) {
-                element->shareForever();
-            }
+    m_index.forEach([&](ModelElementImpl* element) {
+        if (element->alive && chosen(*element)) {
+            element->shareForever();
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- element side
@@ -170,11 +163,8 @@ void ModelImpl::registerElement(ModelElementImpl& element)
     if (births) {
         detail::reserveForMore(*births, 1);
     }
-    // A new identifier's entry holds the element inline, and one indexed
-    // already fails to take it before anything changed.
-    if (auto [slot, fresh] = m_index.try_emplace(element.uuid, 1u, &element); !fresh) [[unlikely]] {
-        slot->second.push_back(&element);
-    }
+    m_index.reserveOneMore();
+    m_index.insert(element);
     // From here the index counts the element, so that the class's own
     // constructor may hand out and drop handles to it without freeing it.
     element.takeIndexCount();
@@ -270,14 +260,7 @@ void ModelImpl::releaseDestroyed(std::vector<ModelElement> const& destroyed) noe
 void ModelImpl::purge(ModelElementImpl const& element) noexcept
 {
     auto& self = const_cast<ModelElementImpl&>(element);
-    auto found = m_index.find(element.uuid);
-    if (found != m_index.end()) {
-        auto& elements = found->second;
-        elements.erase(std::remove(elements.begin(), elements.end(), &self), elements.end());
-        if (found->second.empty()) {
-            m_index.erase(found);
-        }
-    }
+    m_index.erase(element);
     // Its records stay as empty slots, so that the positions of the others hold.
     for (std::size_t at = self.m_newestRecord; at != detail::ChangeRecord::NONE;) {
         detail::ChangeRecord& record = m_records[at];

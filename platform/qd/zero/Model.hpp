@@ -2,11 +2,11 @@
 // Models: the owners of elements, their identifier index and their transactions.
 
 #include "qd/zero/CountedPtr.hpp"
+#include "qd/zero/ElementIndex.hpp"
 #include "qd/zero/ModelElement.hpp"
 #include "qd/zero/ProxyId.hpp"
 #include "qd/zero/Uuid.hpp"
 
-#include <boost/container/small_vector.hpp>
 #include <boost/container_hash/hash.hpp>
 #include <boost/optional.hpp>
 
@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -264,7 +263,7 @@ private:
     // Raw: the index counts a live element and a destroyed one that an open
     // level could bring back (ModelElementImpl::m_countedByIndex); any other
     // destroyed element takes itself out when it is freed.
-    std::unordered_map<Uuid, boost::container::small_vector<ModelElementImpl*, 1>, UuidHash> m_index;
+    ElementIndex m_index;
     // The open levels are the first `m_depth`; the others are kept for reuse.
     std::vector<std::unique_ptr<detail::TransactionLevel>> m_levels;
     std::size_t m_depth = 0;
