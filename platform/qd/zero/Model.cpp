@@ -188,6 +188,11 @@ inline bool ModelImpl::needsRecord(ModelElementImpl const& element) const noexce
     return m_depth != 0 && (element.m_birthDepth != m_depth || innermost().serial != element.m_birthSerial);
 }
 
+bool ModelImpl::madeInInnermostLevel(ModelElementImpl const& element) const noexcept
+{
+    return m_depth != 0 && !needsRecord(element);
+}
+
 void ModelImpl::recordCreated(ModelElementImpl& element)
 {
     if (m_depth == 0) {

@@ -150,6 +150,8 @@ public:
     // has recorded nothing yet joins that level instead of opening one, so
     // that an edit and the basic operation inside it share one level.
     bool canJoinEdit(void const* collection) const noexcept;
+    // Whether a transaction is open and its innermost level made `element`.
+    bool madeInInnermostLevel(ModelElementImpl const& element) const noexcept;
     // A transaction whose level belongs to an edit of `collection`.
     [[nodiscard]] Transaction beginEdit(void const* collection);
     // Abandons the levels opened inside a joined edit's level, then undoes

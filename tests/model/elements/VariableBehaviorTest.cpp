@@ -126,6 +126,40 @@ TEST_F(VariableBehaviorTest, AnAbandonedTransactionRestoresTheDimensionsOrEmptie
     }
 }
 
+// A level that made the variable takes it away with all its edits when it is
+// abandoned, so an edit of its dimensions needs no level of its own there; a
+// level opened inside, or a variable made before, still gets one per edit.
+TEST_F(VariableBehaviorTest, DimensionEditsOfAVariableTheInnermostLevelMadeOpenNoLevelOfTheirOwn)
+{
+    auto& older = variable->getDimensionsMutable();
+    int const before = transactionsOpened();
+    older.push_back(1);
+    EXPECT_EQ(transactionsOpened(), before + 1) << "outside a transaction, an edit is one";
+    Variable made;
+    {
+        qd::zero::Transaction transaction = model->beginTransaction(true);
+        made = Variable::create(model, newId());
+        auto& dimensions = made->getDimensionsMutable();
+        int const opened = transactionsOpened();
+        dimensions.push_back(1);
+        dimensions.push_back(2);
+        dimensions.erase(dimensions.begin());
+        EXPECT_EQ(transactionsOpened(), opened);
+        older.push_back(2);
+        EXPECT_EQ(transactionsOpened(), opened + 1) << "the level did not make this one";
+        {
+            qd::zero::Transaction inner = model->beginTransaction(true);
+            int const inside = transactionsOpened();
+            dimensions.push_back(3);
+            EXPECT_EQ(transactionsOpened(), inside + 1) << "the inner level did not make it either";
+            EXPECT_EQ(valuesOf(dimensions), (std::vector<int>{2, 3}));
+        }
+        EXPECT_EQ(valuesOf(dimensions), (std::vector<int>{2})) << "the inner level undid its edit";
+    }
+    EXPECT_FALSE(made) << "the abandoned level took away what it made";
+    EXPECT_EQ(valuesOf(older), (std::vector<int>{1}));
+}
+
 // ---------------------------------------------------------------- contained variables
 
 // A Variable contained in either map, the actor's attributes or the behavior's

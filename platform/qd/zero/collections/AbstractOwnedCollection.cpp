@@ -48,6 +48,8 @@ AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collectio
             m_joinedModel = model;
             m_joinedDepth = model->transactionDepth();
             m_joinedSerial = model->innermostSerial();
+        } else if (collection.editsChangeOnlyItsOwnValues() && model->madeInInnermostLevel(*collection.owner)) {
+            // Nothing to record and nothing a failure would have to undo.
         } else {
             m_transaction.emplace(model->beginEdit(&collection));
         }

@@ -28,6 +28,12 @@ public:
     virtual bool empty() const = 0;
     // Makes the contents equal to `other`'s, touching no other end.
     virtual void copyContents(AbstractOwnedCollection const& other) = 0;
+    // Whether every edit changes the collection's own values only (no other
+    // element, no other end) and either completes or leaves them as they
+    // were. An edit of such a collection whose owner the innermost open
+    // level made needs no level of its own: a failed edit changed nothing,
+    // and abandoning that level takes the owner away with all its edits.
+    virtual bool editsChangeOnlyItsOwnValues() const noexcept { return false; }
 
     meta::Property const& getCollectionProperty() const noexcept { return collectionProperty; }
 
@@ -51,7 +57,9 @@ protected:
 // calling its basic operation) shares the enclosing one's level, and undoes
 // only its own part as well. A collection without an owner, or an owner
 // without a model, has nothing to record, and an undo in progress records
-// nothing: the scope then opens no transaction. A scope on the collection of
+// nothing: the scope then opens no transaction; nor does one on a collection
+// whose edits change only its own values (editsChangeOnlyItsOwnValues) while
+// the innermost level made its owner. A scope on the collection of
 // a destroyed owner is refused with the host's "InvalidHandle" (catalog
 // "Ostrel:class"), except while an undo restores that owner.
 class AbstractOwnedCollection::Operation {
