@@ -11,7 +11,8 @@ namespace {
 
 // Usable sizes, as malloc reports them, so that a block counts the same
 // going out as coming in whichever form of delete frees it.
-std::atomic<std::size_t> liveBytes{0};
+std::atomic<bool> counting{false};
+std::atomic<std::int64_t> liveBytes{0};
 std::atomic<std::size_t> allocations{0};
 
 void* counted(std::size_t size)
@@ -20,20 +21,34 @@ void* counted(std::size_t size)
     if (!block) {
         throw std::bad_alloc();
     }
-    liveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed);
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed)) {
+        liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    }
     return block;
 }
 
 void uncounted(void* block) noexcept
 {
     if (block) {
-        liveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+        if (counting.load(std::memory_order_relaxed)) {
+            liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+        }
         std::free(block);
     }
 }
 
 } // namespace
+
+HeapCounting::HeapCounting() noexcept
+{
+    counting.store(true, std::memory_order_relaxed);
+}
+
+HeapCounting::~HeapCounting()
+{
+    counting.store(false, std::memory_order_relaxed);
+}
 
 HeapUse heapUse() noexcept
 {

@@ -223,6 +223,7 @@ void buildBaseline(benchmark::State& state, int actors)
 void heapPerActor(benchmark::State& state, int actors)
 {
     auto const measure = [&](auto build) {
+        HeapCounting const counting;
         HeapUse const before = heapUse();
         auto const scenario = build();
         HeapUse const after = heapUse();
