@@ -9,6 +9,15 @@ namespace vel::bench {
 namespace {
 
 constexpr char baselineSuffix[] = "/baseline";
+constexpr std::size_t baselineSuffixLength = sizeof baselineSuffix - 1;
+
+// A baseline row's last part is "baseline" itself: "X/baseline", "X/10/baseline",
+// but neither "X/baselineX" nor "Xbaseline".
+bool isBaseline(std::string const& name)
+{
+    return name.size() > baselineSuffixLength
+        && name.compare(name.size() - baselineSuffixLength, baselineSuffixLength, baselineSuffix) == 0;
+}
 
 std::string measureName(benchmark::BenchmarkReporter::Run const& run)
 {
@@ -76,9 +85,9 @@ void RatioReporter::printRatios(std::ostream& out) const
     for (auto const& [name, time] : m_nanosecondsPerIteration) {
         auto baseline = m_nanosecondsPerIteration.find(name + baselineSuffix);
         std::string label = name + baselineSuffix;
+        // A baseline is no measure of its family: "X/10/baseline" is not set against "X/baseline".
         auto const family = name.find('/');
-        if (baseline == m_nanosecondsPerIteration.end() && family != std::string::npos
-            && name.compare(family, std::string::npos, baselineSuffix) != 0) {
+        if (baseline == m_nanosecondsPerIteration.end() && family != std::string::npos && !isBaseline(name)) {
             baseline = m_nanosecondsPerIteration.find(name.substr(0, family) + baselineSuffix);
             label = name + " to " + name.substr(0, family) + baselineSuffix;
         }
@@ -88,9 +97,8 @@ void RatioReporter::printRatios(std::ostream& out) const
         // "X/N/baseline" grows as "X/baseline".
         std::string sized = name;
         std::string suffix;
-        constexpr std::size_t suffixLength = sizeof baselineSuffix - 1;
-        if (sized.size() > suffixLength && sized.compare(sized.size() - suffixLength, suffixLength, baselineSuffix) == 0) {
-            sized.resize(sized.size() - suffixLength);
+        if (isBaseline(sized)) {
+            sized.resize(sized.size() - baselineSuffixLength);
             suffix = baselineSuffix;
         }
         std::string stem;

@@ -22,6 +22,8 @@ public:
     // at the most threads over those at one. A counter named "need_ratio" is
     // printed as "memory X: N.Nx", one named "heap_ratio" as "heap X: N.Nx".
     // A baseline run at several sizes ("X/10/baseline" ..) has its growth too.
+    // A baseline is a row whose last part is "baseline" itself, and is never
+    // set against another baseline as a measure of its family.
     void printRatios(std::ostream& out) const;
 
 private:

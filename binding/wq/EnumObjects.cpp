@@ -8,6 +8,7 @@
 #include "yx/UniqueArray.hpp"
 
 #include <cstring>
+#include <optional>
 
 namespace qd::zero::wq {
 
@@ -36,22 +37,34 @@ bool readEnumValues(yxArray_tag const* array, obel::InternedName className, std:
     return true;
 }
 
-std::int32_t firstEnumValueOr0(yxArray_tag const* array, obel::InternedName className)
+namespace {
+
+// The first value behind an object of that class, or none for an empty array
+// and for anything that is no such object. A stored 0 is a value like any
+// other: only the two public readers decide what having none means.
+std::optional<std::int32_t> firstEnumValueIfAny(yxArray_tag const* array, obel::InternedName className)
 {
     std::vector<std::int32_t> values;
     if (array == nullptr || !readEnumValues(array, className, values) || values.empty()) {
-        return 0;
+        return std::nullopt;
     }
     return values.front();
 }
 
+} // namespace
+
+std::int32_t firstEnumValueOr0(yxArray_tag const* array, obel::InternedName className)
+{
+    return firstEnumValueIfAny(array, className).value_or(0);
+}
+
 std::int32_t firstEnumValue(yxArray_tag const* array, obel::InternedName className)
 {
-    std::vector<std::int32_t> values;
-    if (array == nullptr || !readEnumValues(array, className, values) || values.empty()) {
+    std::optional<std::int32_t> const value = firstEnumValueIfAny(array, className);
+    if (!value) {
         refuseIncompatible(className);
     }
-    return values.front();
+    return *value;
 }
 
 yxArray_tag* makeEnumObjects(obel::InternedName className, std::vector<std::int32_t> const& values)

@@ -139,9 +139,10 @@ typename P::Collection::element_type createInto(ImplT& impl, qd::zero::ModelElem
                                                 boost::uuids::uuid const& id)
 {
     using Target = typename P::Collection::element_type;
-    refuseDestroyed(impl);
-    builder.setModel(impl.getModel());
+    // Opened before the builder is given the owner's model: a dead owner is
+    // refused with the caller's builder as it was.
     qd::zero::Transaction transaction = openTransaction(impl);
+    builder.setModel(impl.getModel());
     Target const member = qd::zero::handleCast<Target>(builder.create(id));
     P::get(impl).insert(member, qd::zero::CollisionResolution::REJECT);
     transaction.commit();

@@ -189,6 +189,42 @@ TEST_F(Constructors, AnInitialValueTheBuilderRefusesCreatesNothing)
     EXPECT_EQ(theModel()->elementCount(), before) << "nothing created";
 }
 
+// A list of elements given as initial values, an element object's own or the
+// collection object of a list, reaches the builder member by member, in
+// order, repeats kept; members of the wrong class, and several members for
+// one reference, are the system's refusal of an incompatible value.
+TEST_F(Constructors, AListOfElementsIsCopiedMemberByMemberAndCheckedAgainstItsProperty)
+{
+    Array source = construct("vel.Actor");
+    Array first = construct("vel.Actor");
+    Array second = construct("vel.Actor");
+    vel::Actor const one = elementOf<vel::Actor>(first.get());
+    vel::Actor const two = elementOf<vel::Actor>(second.get());
+    for (vel::Actor const& member : {one, two, one}) {
+        elementOf<vel::Actor>(source.get())->getInhabitantsMutable().push_back(member);
+    }
+    std::vector<qd::zero::ModelElement> const members{one, two, one};
+    Array const inhabitants(session.get(source.get(), "inhabitants"));
+
+    Array const copy = construct("vel.Actor", {source.get()});
+    EXPECT_EQ(elementOf<vel::Actor>(copy.get())->getInhabitants().getAllValues(), members) << "from an element object";
+    Array const init = initialValues({{"inhabitants", yxDuplicateArray(inhabitants.get())}});
+    Array const fromStruct = construct("vel.Actor", {init.get()});
+    EXPECT_EQ(elementOf<vel::Actor>(fromStruct.get())->getInhabitants().getAllValues(), members) << "from a struct";
+    Array const actorsOfGenerator = initialValues({{"specifiedActors", yxDuplicateArray(inhabitants.get())}});
+    Array const generator = construct("vel.ActorGenerator", {actorsOfGenerator.get()});
+    EXPECT_EQ(elementOf<vel::ActorGenerator>(generator.get())->getSpecifiedActors().getAllValues(), members)
+        << "into a list of another class of the same member class";
+
+    for (char const* field : {"scenarios", "parent", "type"}) {
+        SCOPED_TRACE(field);
+        Array const refused = initialValues({{field, yxDuplicateArray(inhabitants.get())}});
+        std::size_t const before = theModel()->elementCount();
+        expectMessage("CannotCastIncompatibleTypes", [&] { Array const made = construct("vel.Actor", {refused.get()}); });
+        EXPECT_EQ(theModel()->elementCount(), before) << "nothing created";
+    }
+}
+
 TEST_F(Constructors, AnElementObjectIsNoModel)
 {
     Array settings = construct("vel.SimulationSettings");

@@ -110,6 +110,8 @@ TEST_F(EnumerationMarshalers, HostInputBecomesASingleOrEmptyValue)
         {"an empty object array", [&] { return Array(omCreateOBELEmpty(modeClass)); }, std::nullopt},
         {"a member", [&] { return objects("vel.SimulationMode", {2}); }, 2},
         {"a value of no literal", [&] { return objects("vel.SimulationMode", {9}); }, 9},
+        // 0 names no literal, but an object holding it is no empty input.
+        {"a held 0", [&] { return objects("vel.SimulationMode", {0}); }, 0},
         {"text", [] { return text(u"Accelerated"); }, 2},
         {"a string object", [] { return Array(yxCreateStringObject({u"Interpreted"})); }, 1},
         {"a cell of one text", [] {

@@ -72,14 +72,13 @@ build_with() {
   cmake -S "$scratch/project" -B "$scratch/build-$compiler-$#" -DCMAKE_CXX_COMPILER="$compiler" "$@" &&
     cmake --build "$scratch/build-$compiler-$#"
 }
-binutils() {
-  echo "-DCMAKE_LINKER=$(command -v ld) -DCMAKE_AR=$(command -v ar) -DCMAKE_RANLIB=$(command -v ranlib)"
-}
+# The stages' own naming of binutils, taken before PATH holds stand-ins.
+# shellcheck source=scripts/binutils-args.sh
+source "$root/scripts/binutils-args.sh"
+mapfile -t binutils < <(binutils_args)
 
-# shellcheck disable=SC2046 # binutils' words are split on purpose
-record gxx build_with g++ $(binutils)
-# shellcheck disable=SC2046
-record clang build_with clang++ $(binutils)
+record gxx build_with g++ "${binutils[@]}"
+record clang build_with clang++ "${binutils[@]}"
 grep -q "^g++	" "$scratch/gxx.log" || fail "the g++ build's record lacks g++: $(sort -u "$scratch/gxx.log")"
 grep -Eq "^g?make	" "$scratch/gxx.log" || fail "the g++ build's record lacks make: $(sort -u "$scratch/gxx.log")"
 grep -q "^clang++	" "$scratch/clang.log" || fail "the clang++ build's record lacks clang++"
@@ -101,8 +100,7 @@ fi
 
 # A stage that moves to another generator is caught too, where the machine has one.
 if command -v ninja >/dev/null; then
-  # shellcheck disable=SC2046
-  record ninja build_with g++ -G Ninja $(binutils)
+  record ninja build_with g++ -G Ninja "${binutils[@]}"
   judge "a Ninja build" fail "$scratch/ninja.log" "$all_rows" ninja
 fi
 

@@ -238,11 +238,18 @@ TEST_P(ContainedVariableTest, CreateIntoADestroyedOwnerIsRefusedBeforeAnythingIs
     owner->destroy();
     std::size_t const reported = reports.size();
     int const before = transactionsOpened();
-    try {
-        createInto(u"a");
-        ADD_FAILURE() << "expected Ostrel:class:InvalidHandle";
-    } catch (matrix::HostError const& raised) {
-        EXPECT_EQ(raised.key(), "InvalidHandle");
+    // A builder made for another model shows the caller's builder left as it was too.
+    Model const elsewhere = Model::create();
+    for (Model const& of : {model, elsewhere}) {
+        auto const builder = std::make_unique<Variable::Builder>(of);
+        builder->setName(u"a");
+        try {
+            row().createInto(owner, *builder, newId());
+            ADD_FAILURE() << "expected Ostrel:class:InvalidHandle";
+        } catch (matrix::HostError const& raised) {
+            EXPECT_EQ(raised.key(), "InvalidHandle");
+        }
+        EXPECT_EQ(builder->getModel(), of);
     }
     EXPECT_EQ(reports.size(), reported);
     EXPECT_EQ(transactionsOpened(), before);

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace qd::zero::wq {
 namespace {
@@ -319,16 +320,22 @@ AbstractOwnedCollection* collectionOfObject(yxArray_tag const* array)
         return nullptr;
     }
     obel::OBXInterface const* object = omGetArrayElement(array, 0);
-    auto const boundUnder = [object](char const* name) {
-        return object == nullptr ? nullptr : object->getNativeObject(makeInterned(name));
-    };
-    for (char const* name : referenceCollectionClasses) {
-        if (void* native = boundUnder(name)) {
-            return detail::collectionOfNative(native);
-        }
+    if (object == nullptr) {
+        return nullptr;
     }
-    for (char const* name : primitiveCollectionClasses) {
-        if (void* native = boundUnder(name)) {
+    // Interned once: every field of a struct or object of initial values is asked about here.
+    static std::vector<obel::InternedName> const collectionClasses = [] {
+        std::vector<obel::InternedName> names;
+        for (char const* name : referenceCollectionClasses) {
+            names.push_back(makeInterned(name));
+        }
+        for (char const* name : primitiveCollectionClasses) {
+            names.push_back(makeInterned(name));
+        }
+        return names;
+    }();
+    for (obel::InternedName const name : collectionClasses) {
+        if (void* native = object->getNativeObject(name)) {
             return detail::collectionOfNative(native);
         }
     }
