@@ -50,10 +50,6 @@ public:
 
     bool isUnique() const noexcept { return m_isUnique; }
 
-    // Integers or enumeration values in a ChunkedVector, whose edits complete
-    // or leave the list as it was, and no other end to keep.
-    bool editsChangeOnlyItsOwnValues() const noexcept override { return true; }
-
     iterator begin() noexcept { return iterator(this, 0); }
     iterator end() noexcept { return iterator(this, this->values.size()); }
     const_iterator begin() const noexcept { return const_iterator(this, 0); }

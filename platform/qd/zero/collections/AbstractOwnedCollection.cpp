@@ -30,7 +30,8 @@ void AbstractOwnedCollection::modifying()
     }
 }
 
-AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collection) : m_collection(collection)
+AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collection, EditReach reach)
+    : m_collection(collection)
 {
     // An undo puts collections back through their basic operations; that is no
     // change of its own, so it opens no transaction.
@@ -48,7 +49,7 @@ AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collectio
             m_joinedModel = model;
             m_joinedDepth = model->transactionDepth();
             m_joinedSerial = model->innermostSerial();
-        } else if (collection.editsChangeOnlyItsOwnValues() && model->madeInInnermostLevel(*collection.owner)) {
+        } else if (reach == EditReach::OwnValuesOnly && model->madeInInnermostLevel(*collection.owner)) {
             // Nothing to record and nothing a failure would have to undo.
         } else {
             m_transaction.emplace(model->beginEdit(&collection));

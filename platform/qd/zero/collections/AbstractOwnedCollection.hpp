@@ -28,12 +28,6 @@ public:
     virtual bool empty() const = 0;
     // Makes the contents equal to `other`'s, touching no other end.
     virtual void copyContents(AbstractOwnedCollection const& other) = 0;
-    // Whether every edit changes the collection's own values only (no other
-    // element, no other end) and either completes or leaves them as they
-    // were. An edit of such a collection whose owner the innermost open
-    // level made needs no level of its own: a failed edit changed nothing,
-    // and abandoning that level takes the owner away with all its edits.
-    virtual bool editsChangeOnlyItsOwnValues() const noexcept { return false; }
 
     meta::Property const& getCollectionProperty() const noexcept { return collectionProperty; }
 
@@ -57,14 +51,21 @@ protected:
 // calling its basic operation) shares the enclosing one's level, and undoes
 // only its own part as well. A collection without an owner, or an owner
 // without a model, has nothing to record, and an undo in progress records
-// nothing: the scope then opens no transaction; nor does one on a collection
-// whose edits change only its own values (editsChangeOnlyItsOwnValues) while
-// the innermost level made its owner. A scope on the collection of
+// nothing: the scope then opens no transaction; nor does the scope of an
+// edit that reaches only the collection's own values while the innermost
+// level made its owner (EditReach). A scope on the collection of
 // a destroyed owner is refused with the host's "InvalidHandle" (catalog
 // "Ostrel:class"), except while an undo restores that owner.
 class AbstractOwnedCollection::Operation {
 public:
-    explicit Operation(AbstractOwnedCollection& collection);
+    // What an edit may change besides the collection's values. An edit that
+    // changes its own values only (no other element, no other end) and
+    // either completes or leaves them as they were needs no level of its own
+    // when the innermost level made the owner: a failed edit changed
+    // nothing, and abandoning that level takes the owner away with its edits.
+    enum class EditReach { MayReachOtherElements, OwnValuesOnly };
+
+    explicit Operation(AbstractOwnedCollection& collection, EditReach reach = EditReach::MayReachOtherElements);
     Operation(Operation const&) = delete;
     Operation& operator=(Operation const&) = delete;
     ~Operation();
