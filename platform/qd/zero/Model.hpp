@@ -148,8 +148,10 @@ public:
     // Collection edits (AbstractOwnedCollection::Operation). An edit opened
     // while the innermost level is that of an edit of the same collection that
     // has recorded nothing yet joins that level instead of opening one, so
-    // that an edit and the basic operation inside it share one level.
-    bool canJoinEdit(void const* collection) const noexcept;
+    // that an edit and the basic operation inside it share one level. The
+    // serial of the level to join, or 0 when the edit opens its own (serials
+    // start at 1).
+    std::uint64_t joinableEditSerial(void const* collection) const noexcept;
     // Whether a transaction is open and its innermost level made `element`.
     bool madeInInnermostLevel(ModelElementImpl const& element) const noexcept;
     // A transaction whose level belongs to an edit of `collection`.
@@ -159,8 +161,6 @@ public:
     // the level had recorded nothing then), and leaves it open, with its
     // serial, for the edit that opened it. `depth` and `serial` name the level.
     void abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept;
-    // The innermost level's serial, for an edit that joins it; 0 outside transactions.
-    std::uint64_t innermostSerial() const noexcept;
     // Replaces the observer of outermost commits; an empty one removes it. It
     // runs once the commit is complete: what it throws reaches the committer,
     // and the changes stay. The report counts the elements it names.

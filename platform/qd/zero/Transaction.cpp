@@ -79,14 +79,15 @@ std::size_t ModelImpl::storageCount() const noexcept
     return count;
 }
 
-bool ModelImpl::canJoinEdit(void const* collection) const noexcept
+std::uint64_t ModelImpl::joinableEditSerial(void const* collection) const noexcept
 {
     if (m_depth == 0) {
-        return false;
+        return 0;
     }
     detail::TransactionLevel const& level = innermost();
-    return level.editOf == collection && level.firstRecord == m_records.size() && level.created.empty()
-           && level.destroyed.empty();
+    bool const joinable = level.editOf == collection && level.firstRecord == m_records.size()
+                          && level.created.empty() && level.destroyed.empty();
+    return joinable ? level.serial : 0;
 }
 
 Transaction ModelImpl::beginEdit(void const* collection)
@@ -94,11 +95,6 @@ Transaction ModelImpl::beginEdit(void const* collection)
     Transaction transaction = beginTransaction(true);
     innermost().editOf = collection;
     return transaction;
-}
-
-std::uint64_t ModelImpl::innermostSerial() const noexcept
-{
-    return m_depth == 0 ? 0 : innermost().serial;
 }
 
 void ModelImpl::abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept

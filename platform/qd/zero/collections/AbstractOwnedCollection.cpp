@@ -45,10 +45,10 @@ AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collectio
         matrix::raiseHostError("InvalidHandle");
     }
     if (model && !undoing) {
-        if (model->canJoinEdit(&collection)) {
+        if (std::uint64_t const joined = model->joinableEditSerial(&collection)) {
             m_joinedModel = model;
             m_joinedDepth = model->transactionDepth();
-            m_joinedSerial = model->innermostSerial();
+            m_joinedSerial = joined;
         } else if (reach == EditReach::OwnValuesOnly && model->madeInInnermostLevel(*collection.owner)) {
             // Nothing to record and nothing a failure would have to undo.
         } else {
