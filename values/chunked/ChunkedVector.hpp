@@ -321,13 +321,14 @@ private:
         // The room for the values, where new ones are constructed; it is no
         // object itself, so nothing is read through it.
         T* slots() noexcept { return reinterpret_cast<T*>(reinterpret_cast<std::byte*>(this) + valuesOffset); }
+        T const* slots() const noexcept
+        {
+            return reinterpret_cast<T const*>(reinterpret_cast<std::byte const*>(this) + valuesOffset);
+        }
         // The values alive, for a chunk that holds at least one: only a slot
         // with an object in it may be laundered.
         T* values() noexcept { return std::launder(slots()); }
-        T const* values() const noexcept
-        {
-            return std::launder(reinterpret_cast<T const*>(reinterpret_cast<std::byte const*>(this) + valuesOffset));
-        }
+        T const* values() const noexcept { return std::launder(slots()); }
 
         unsigned capacity;
     };
