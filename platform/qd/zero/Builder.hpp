@@ -95,6 +95,8 @@ private:
     void detach(Builder& builder) noexcept;
     // An element whose construction failed after it was recorded.
     void forgetElement(ModelElementImpl const& element) noexcept;
+    // Lets go of the element recorded for `builder`, which stays attached.
+    void dropRecordOf(Builder& builder) noexcept;
     void unlink(ModelElement const& element) noexcept;
 
     // Most creations attach one builder, a cascade one per child: a few fit

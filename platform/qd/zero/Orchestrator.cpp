@@ -12,8 +12,7 @@ Orchestrator::~Orchestrator()
 {
     for (Builder* builder : m_builders) {
         builder->orchestrator = nullptr;
-        unlink(builder->m_madeUnderOrchestrator);
-        builder->m_madeUnderOrchestrator = ModelElement();
+        dropRecordOf(*builder);
     }
 }
 
@@ -63,9 +62,14 @@ void Orchestrator::detach(Builder& builder) noexcept
     if (found != m_builders.end()) {
         m_builders.erase(found);
     }
+    dropRecordOf(builder);
+    builder.orchestrator = nullptr;
+}
+
+void Orchestrator::dropRecordOf(Builder& builder) noexcept
+{
     unlink(builder.m_madeUnderOrchestrator);
     builder.m_madeUnderOrchestrator = ModelElement();
-    builder.orchestrator = nullptr;
 }
 
 void Orchestrator::forgetElement(ModelElementImpl const& element) noexcept
