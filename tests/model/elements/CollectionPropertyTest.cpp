@@ -143,26 +143,11 @@ TEST_P(CollectionPropertyTest, AnAbandonedTransactionRestoresTheMembers)
     }
 }
 
-// The model keeps ended change records for reuse: a kept record must not
-// hold on to the members its copy of the collection snapshotted, whether its
-// transaction was committed or abandoned.
 TEST_P(CollectionPropertyTest, AnEndedTransactionsRecordLetsGoOfTheMembersItCopied)
 {
     for (bool const commit : {true, false}) {
-        SCOPED_TRACE(commit ? "committed" : "abandoned");
         ModelElement const leaving = row().add(owner, commit ? u"committed" : u"abandoned");
-        reports.clear(); // a kept report holds its records, and they their old values
-        int const held = leaving->refCount.load();
-        {
-            qd::zero::Transaction transaction = model->beginTransaction(true);
-            liveCollection(row(), owner).genericRemove(leaving);
-            EXPECT_EQ(leaving->refCount.load(), held) << "the record's copy takes the collection's place";
-            if (commit) {
-                transaction.commit();
-            }
-        }
-        reports.clear();
-        EXPECT_EQ(leaving->refCount.load(), commit ? held - 1 : held);
+        expectAnEndedRecordLetsGo(leaving, commit, [&] { liveCollection(row(), owner).genericRemove(leaving); });
     }
 }
 

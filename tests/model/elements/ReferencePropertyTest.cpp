@@ -124,27 +124,12 @@ TEST_P(ReferencePropertyTest, AnAbandonedTransactionRestoresTheReference)
     EXPECT_EQ(row().get(owner), target);
 }
 
-// The model keeps ended change records for reuse: a kept record must not
-// hold on to the old target it snapshotted, whether its transaction was
-// committed or abandoned (only the owner's own reference may remain).
 TEST_P(ReferencePropertyTest, AnEndedTransactionsRecordLetsGoOfTheOldTarget)
 {
     for (bool const commit : {true, false}) {
-        SCOPED_TRACE(commit ? "committed" : "abandoned");
         ModelElement const old = row().makeTarget(model);
         row().set(owner, old);
-        reports.clear(); // a kept report holds its records, and they their old values
-        int const held = old->refCount.load();
-        {
-            qd::zero::Transaction transaction = model->beginTransaction(true);
-            row().set(owner, target);
-            EXPECT_EQ(old->refCount.load(), held) << "the record's snapshot takes the owner's place";
-            if (commit) {
-                transaction.commit();
-            }
-        }
-        reports.clear();
-        EXPECT_EQ(old->refCount.load(), commit ? held - 1 : held);
+        expectAnEndedRecordLetsGo(old, commit, [&] { row().set(owner, target); });
         row().set(owner, ModelElement());
     }
 }

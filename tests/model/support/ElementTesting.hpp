@@ -61,6 +61,30 @@ protected:
         return reports.empty() || !reports.back() ? nullptr : reports.back()->find(element);
     }
 
+    // The model keeps ended change records for reuse, and a kept one must
+    // not hold on to the old values it snapshotted. Runs `change`, which drops
+    // one reference to `watched` that a record's snapshot takes over, in a
+    // transaction committed or abandoned; once it ended only what the change
+    // left may hold `watched`. Kept reports are dropped first: a report holds
+    // its records, and they their old values.
+    template <class Change>
+    void expectAnEndedRecordLetsGo(ModelElement const& watched, bool commit, Change&& change)
+    {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        reports.clear();
+        int const held = watched->refCount.load();
+        {
+            qd::zero::Transaction transaction = model->beginTransaction(true);
+            change();
+            EXPECT_EQ(watched->refCount.load(), held) << "the record's snapshot takes the dropped reference's place";
+            if (commit) {
+                transaction.commit();
+            }
+        }
+        reports.clear();
+        EXPECT_EQ(watched->refCount.load(), commit ? held - 1 : held);
+    }
+
     Model model = Model::create();
     qd::zero::test::Reports reports;
 };
