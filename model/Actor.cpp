@@ -347,6 +347,6 @@ template class qd::zero::internal::SequenceIterator<vel::Actor, false>;
 template class qd::zero::internal::SequenceIterator<vel::Actor, true>;
 template class qd::zero::UnorderedElementSet<vel::Actor>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::Actor>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Actor, std::map<std::u16string, vel::Actor>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::Actor, std::map<std::u16string, vel::Actor>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Actor, qd::zero::ChunkedMap<std::u16string, vel::Actor>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::Actor, qd::zero::ChunkedMap<std::u16string, vel::Actor>>;
 template class qd::zero::ElementMap<std::u16string, vel::Actor>;

@@ -339,6 +339,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::Actor, false>;
 extern template class qd::zero::internal::SequenceIterator<vel::Actor, true>;
 extern template class qd::zero::UnorderedElementSet<vel::Actor>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::Actor>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Actor, std::map<std::u16string, vel::Actor>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::Actor, std::map<std::u16string, vel::Actor>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Actor, qd::zero::ChunkedMap<std::u16string, vel::Actor>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::Actor, qd::zero::ChunkedMap<std::u16string, vel::Actor>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::Actor>;

@@ -236,6 +236,6 @@ template class qd::zero::internal::SequenceIterator<vel::ActorGenerator, false>;
 template class qd::zero::internal::SequenceIterator<vel::ActorGenerator, true>;
 template class qd::zero::UnorderedElementSet<vel::ActorGenerator>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::ActorGenerator>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ActorGenerator, std::map<std::u16string, vel::ActorGenerator>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::ActorGenerator, std::map<std::u16string, vel::ActorGenerator>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ActorGenerator, qd::zero::ChunkedMap<std::u16string, vel::ActorGenerator>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::ActorGenerator, qd::zero::ChunkedMap<std::u16string, vel::ActorGenerator>>;
 template class qd::zero::ElementMap<std::u16string, vel::ActorGenerator>;

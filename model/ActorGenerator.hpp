@@ -215,6 +215,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::ActorGenerator, 
 extern template class qd::zero::internal::SequenceIterator<vel::ActorGenerator, true>;
 extern template class qd::zero::UnorderedElementSet<vel::ActorGenerator>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::ActorGenerator>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ActorGenerator, std::map<std::u16string, vel::ActorGenerator>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::ActorGenerator, std::map<std::u16string, vel::ActorGenerator>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ActorGenerator, qd::zero::ChunkedMap<std::u16string, vel::ActorGenerator>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::ActorGenerator, qd::zero::ChunkedMap<std::u16string, vel::ActorGenerator>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::ActorGenerator>;

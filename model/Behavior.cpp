@@ -220,6 +220,6 @@ template class qd::zero::internal::SequenceIterator<vel::Behavior, false>;
 template class qd::zero::internal::SequenceIterator<vel::Behavior, true>;
 template class qd::zero::UnorderedElementSet<vel::Behavior>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::Behavior>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Behavior, std::map<std::u16string, vel::Behavior>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::Behavior, std::map<std::u16string, vel::Behavior>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Behavior, qd::zero::ChunkedMap<std::u16string, vel::Behavior>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::Behavior, qd::zero::ChunkedMap<std::u16string, vel::Behavior>>;
 template class qd::zero::ElementMap<std::u16string, vel::Behavior>;

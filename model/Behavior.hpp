@@ -189,6 +189,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::Behavior, false>
 extern template class qd::zero::internal::SequenceIterator<vel::Behavior, true>;
 extern template class qd::zero::UnorderedElementSet<vel::Behavior>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::Behavior>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Behavior, std::map<std::u16string, vel::Behavior>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::Behavior, std::map<std::u16string, vel::Behavior>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Behavior, qd::zero::ChunkedMap<std::u16string, vel::Behavior>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::Behavior, qd::zero::ChunkedMap<std::u16string, vel::Behavior>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::Behavior>;

@@ -246,6 +246,6 @@ template class qd::zero::internal::SequenceIterator<vel::BehaviorType, false>;
 template class qd::zero::internal::SequenceIterator<vel::BehaviorType, true>;
 template class qd::zero::UnorderedElementSet<vel::BehaviorType>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::BehaviorType>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::BehaviorType, qd::zero::ChunkedMap<std::u16string, vel::BehaviorType>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::BehaviorType, qd::zero::ChunkedMap<std::u16string, vel::BehaviorType>>;
 template class qd::zero::ElementMap<std::u16string, vel::BehaviorType>;

@@ -229,6 +229,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::BehaviorType, fa
 extern template class qd::zero::internal::SequenceIterator<vel::BehaviorType, true>;
 extern template class qd::zero::UnorderedElementSet<vel::BehaviorType>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::BehaviorType>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::BehaviorType, std::map<std::u16string, vel::BehaviorType>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::BehaviorType, qd::zero::ChunkedMap<std::u16string, vel::BehaviorType>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::BehaviorType, qd::zero::ChunkedMap<std::u16string, vel::BehaviorType>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::BehaviorType>;

@@ -213,6 +213,6 @@ template class qd::zero::internal::SequenceIterator<vel::ScenarioDescriptor, fal
 template class qd::zero::internal::SequenceIterator<vel::ScenarioDescriptor, true>;
 template class qd::zero::UnorderedElementSet<vel::ScenarioDescriptor>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::ScenarioDescriptor>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ScenarioDescriptor, std::map<std::u16string, vel::ScenarioDescriptor>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::ScenarioDescriptor, std::map<std::u16string, vel::ScenarioDescriptor>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ScenarioDescriptor, qd::zero::ChunkedMap<std::u16string, vel::ScenarioDescriptor>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::ScenarioDescriptor, qd::zero::ChunkedMap<std::u16string, vel::ScenarioDescriptor>>;
 template class qd::zero::ElementMap<std::u16string, vel::ScenarioDescriptor>;

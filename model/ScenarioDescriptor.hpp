@@ -185,6 +185,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::ScenarioDescript
 extern template class qd::zero::internal::SequenceIterator<vel::ScenarioDescriptor, true>;
 extern template class qd::zero::UnorderedElementSet<vel::ScenarioDescriptor>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::ScenarioDescriptor>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ScenarioDescriptor, std::map<std::u16string, vel::ScenarioDescriptor>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::ScenarioDescriptor, std::map<std::u16string, vel::ScenarioDescriptor>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::ScenarioDescriptor, qd::zero::ChunkedMap<std::u16string, vel::ScenarioDescriptor>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::ScenarioDescriptor, qd::zero::ChunkedMap<std::u16string, vel::ScenarioDescriptor>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::ScenarioDescriptor>;

@@ -207,6 +207,6 @@ template class qd::zero::internal::SequenceIterator<vel::SimulationSettings, fal
 template class qd::zero::internal::SequenceIterator<vel::SimulationSettings, true>;
 template class qd::zero::UnorderedElementSet<vel::SimulationSettings>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::SimulationSettings>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::SimulationSettings, qd::zero::ChunkedMap<std::u16string, vel::SimulationSettings>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::SimulationSettings, qd::zero::ChunkedMap<std::u16string, vel::SimulationSettings>>;
 template class qd::zero::ElementMap<std::u16string, vel::SimulationSettings>;

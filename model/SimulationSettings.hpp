@@ -181,6 +181,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::SimulationSettin
 extern template class qd::zero::internal::SequenceIterator<vel::SimulationSettings, true>;
 extern template class qd::zero::UnorderedElementSet<vel::SimulationSettings>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::SimulationSettings>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::SimulationSettings, std::map<std::u16string, vel::SimulationSettings>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::SimulationSettings, qd::zero::ChunkedMap<std::u16string, vel::SimulationSettings>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::SimulationSettings, qd::zero::ChunkedMap<std::u16string, vel::SimulationSettings>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::SimulationSettings>;

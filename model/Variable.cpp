@@ -243,6 +243,6 @@ template class qd::zero::internal::SequenceIterator<vel::Variable, false>;
 template class qd::zero::internal::SequenceIterator<vel::Variable, true>;
 template class qd::zero::UnorderedElementSet<vel::Variable>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::Variable>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Variable, std::map<std::u16string, vel::Variable>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::Variable, std::map<std::u16string, vel::Variable>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Variable, qd::zero::ChunkedMap<std::u16string, vel::Variable>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::Variable, qd::zero::ChunkedMap<std::u16string, vel::Variable>>;
 template class qd::zero::ElementMap<std::u16string, vel::Variable>;

@@ -231,6 +231,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::Variable, false>
 extern template class qd::zero::internal::SequenceIterator<vel::Variable, true>;
 extern template class qd::zero::UnorderedElementSet<vel::Variable>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::Variable>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Variable, std::map<std::u16string, vel::Variable>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::Variable, std::map<std::u16string, vel::Variable>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::Variable, qd::zero::ChunkedMap<std::u16string, vel::Variable>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::Variable, qd::zero::ChunkedMap<std::u16string, vel::Variable>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::Variable>;

@@ -12,14 +12,14 @@
 #include "collections/map/ElementMapBase.hpp"
 #include "collections/map/ElementMapGenericInterface.hpp"
 
-#include <map>
+#include "values/chunked/ChunkedMap.hpp"
 
 namespace qd::zero {
 
 template <class K, class T>
-class ElementMap final : public ElementMapBase<K, T, std::map<K, T>> {
+class ElementMap final : public ElementMapBase<K, T, ChunkedMap<K, T>> {
 public:
-    using ElementMapBase<K, T, std::map<K, T>>::ElementMapBase;
+    using ElementMapBase<K, T, ChunkedMap<K, T>>::ElementMapBase;
 };
 
 } // namespace qd::zero

@@ -56,7 +56,7 @@ public:
         auto const found = this->elements.find(key);
         if (found == this->elements.end()) {
             rules::mutate(*this, [&] {
-                this->elements.emplace(key, element);
+                this->elements.insert(key, element);
                 rules::upkeepEntering(*this, element);
             });
             return;
@@ -86,7 +86,7 @@ public:
             return;
         }
         K const key = this->keyOf(typed);
-        rules::mutate(*this, [&] { this->elements.try_emplace(key, typed); });
+        rules::mutate(*this, [&] { this->elements.insert(key, typed); });
     }
 
     // A resolved proxy's element, stored under its key when the key is free:
@@ -99,7 +99,7 @@ public:
         if (!rules::isResolved(typed)) {
             return false;
         }
-        return this->elements.try_emplace(this->keyOf(typed), typed).second;
+        return this->elements.insert(this->keyOf(typed), typed);
     }
 
 private:
@@ -109,7 +109,7 @@ private:
     {
         rules::mutate(*this, [&] {
             rules::upkeepLeaving(*this, present);
-            this->elements.insert_or_assign(key, offered);
+            this->elements.insertOrAssign(key, offered);
             rules::upkeepEntering(*this, offered);
         });
     } // the present element's reference goes after the commit

@@ -203,6 +203,6 @@ template class qd::zero::internal::SequenceIterator<vel::test::Box, false>;
 template class qd::zero::internal::SequenceIterator<vel::test::Box, true>;
 template class qd::zero::UnorderedElementSet<vel::test::Box>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::test::Box>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Box, std::map<std::u16string, vel::test::Box>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::test::Box, std::map<std::u16string, vel::test::Box>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Box, qd::zero::ChunkedMap<std::u16string, vel::test::Box>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::test::Box, qd::zero::ChunkedMap<std::u16string, vel::test::Box>>;
 template class qd::zero::ElementMap<std::u16string, vel::test::Box>;

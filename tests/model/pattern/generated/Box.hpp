@@ -171,6 +171,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::test::Box, false
 extern template class qd::zero::internal::SequenceIterator<vel::test::Box, true>;
 extern template class qd::zero::UnorderedElementSet<vel::test::Box>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::test::Box>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Box, std::map<std::u16string, vel::test::Box>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::test::Box, std::map<std::u16string, vel::test::Box>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Box, qd::zero::ChunkedMap<std::u16string, vel::test::Box>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::test::Box, qd::zero::ChunkedMap<std::u16string, vel::test::Box>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::test::Box>;

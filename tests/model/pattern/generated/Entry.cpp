@@ -210,6 +210,6 @@ template class qd::zero::internal::SequenceIterator<vel::test::Entry, false>;
 template class qd::zero::internal::SequenceIterator<vel::test::Entry, true>;
 template class qd::zero::UnorderedElementSet<vel::test::Entry>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::test::Entry>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Entry, std::map<std::u16string, vel::test::Entry>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::test::Entry, std::map<std::u16string, vel::test::Entry>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Entry, qd::zero::ChunkedMap<std::u16string, vel::test::Entry>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::test::Entry, qd::zero::ChunkedMap<std::u16string, vel::test::Entry>>;
 template class qd::zero::ElementMap<std::u16string, vel::test::Entry>;

@@ -181,6 +181,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::test::Entry, fal
 extern template class qd::zero::internal::SequenceIterator<vel::test::Entry, true>;
 extern template class qd::zero::UnorderedElementSet<vel::test::Entry>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::test::Entry>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Entry, std::map<std::u16string, vel::test::Entry>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::test::Entry, std::map<std::u16string, vel::test::Entry>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Entry, qd::zero::ChunkedMap<std::u16string, vel::test::Entry>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::test::Entry, qd::zero::ChunkedMap<std::u16string, vel::test::Entry>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::test::Entry>;

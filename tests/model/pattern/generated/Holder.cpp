@@ -265,6 +265,6 @@ template class qd::zero::internal::SequenceIterator<vel::test::Holder, false>;
 template class qd::zero::internal::SequenceIterator<vel::test::Holder, true>;
 template class qd::zero::UnorderedElementSet<vel::test::Holder>;
 template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::test::Holder>>;
-template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Holder, std::map<std::u16string, vel::test::Holder>>;
-template class qd::zero::ElementMapBase<std::u16string, vel::test::Holder, std::map<std::u16string, vel::test::Holder>>;
+template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Holder, qd::zero::ChunkedMap<std::u16string, vel::test::Holder>>;
+template class qd::zero::ElementMapBase<std::u16string, vel::test::Holder, qd::zero::ChunkedMap<std::u16string, vel::test::Holder>>;
 template class qd::zero::ElementMap<std::u16string, vel::test::Holder>;

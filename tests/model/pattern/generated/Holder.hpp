@@ -240,6 +240,6 @@ extern template class qd::zero::internal::SequenceIterator<vel::test::Holder, fa
 extern template class qd::zero::internal::SequenceIterator<vel::test::Holder, true>;
 extern template class qd::zero::UnorderedElementSet<vel::test::Holder>;
 extern template class qd::zero::WrapperInterface<qd::zero::UnorderedElementSet<vel::test::Holder>>;
-extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Holder, std::map<std::u16string, vel::test::Holder>>;
-extern template class qd::zero::ElementMapBase<std::u16string, vel::test::Holder, std::map<std::u16string, vel::test::Holder>>;
+extern template class qd::zero::ReferenceAssociativeContainer<std::u16string, vel::test::Holder, qd::zero::ChunkedMap<std::u16string, vel::test::Holder>>;
+extern template class qd::zero::ElementMapBase<std::u16string, vel::test::Holder, qd::zero::ChunkedMap<std::u16string, vel::test::Holder>>;
 extern template class qd::zero::ElementMap<std::u16string, vel::test::Holder>;
