@@ -118,12 +118,12 @@ public:
             return false;
         }
         Path path;
-        Leaf* const leaf = writablePathTo(key, path, 0);
-        unsigned const at = positionIn(leaf, key);
-        if (at == leaf->count || before(key, leaf->values()[at].first)) {
+        Leaf const* const present = pathTo(key, path);
+        unsigned const at = positionIn(present, key);
+        if (at == present->count || before(key, present->values()[at].first)) {
             return false;
         }
-        removeAt(path, leaf, at);
+        removeAt(path, writablePath(path, 0), at);
         return true;
     }
     // Removes the entry at `position`, which must be one of this map's, and
@@ -380,18 +380,30 @@ private:
         return next ? const_iterator(this, next, 0) : end();
     }
 
-    // The leaf where `key` is or belongs, with the whole way to it made this
-    // map's own and recorded in `path`; the leaf has room for `extra` more
-    // entries unless it is full at Fanout. A failure leaves the contents as
-    // they were (a path copied before it is the same contents).
-    Leaf* writablePathTo(K const& key, Path& path, unsigned extra)
+    // The leaf where `key` is or belongs, with the way to it recorded in `path`.
+    Leaf const* pathTo(K const& key, Path& path)
     {
-        Node** slot = &m_root;
+        Node* node = m_root;
         for (unsigned depth = m_depth, level = 0; depth > 0; --depth, ++level) {
-            Branch* const branch = writableBranch(*slot);
+            auto* const branch = static_cast<Branch*>(node);
             unsigned const child = childFor(branch, depth, key);
             path.steps[level] = {branch, child};
-            slot = &branch->children[child];
+            node = branch->children[child];
+        }
+        return static_cast<Leaf const*>(node);
+    }
+    // The leaf at the end of `path`, with the whole way to it made this map's
+    // own (`path` then names the branches written to); the leaf has room for
+    // `extra` more entries unless it is full at Fanout. Copies keep every
+    // position, so the steps stay as they were found. A failure leaves the
+    // contents as they were (a path copied before it is the same contents).
+    Leaf* writablePath(Path& path, unsigned extra)
+    {
+        Node** slot = &m_root;
+        for (unsigned level = 0; level < m_depth; ++level) {
+            Branch* const branch = writableBranch(*slot);
+            path.steps[level].branch = branch;
+            slot = &branch->children[path.steps[level].child];
         }
         auto const* const leaf = static_cast<Leaf const*>(*slot);
         return writableLeaf(*slot, std::min(leaf->count + extra, Fanout));
@@ -415,23 +427,20 @@ private:
             m_size = 1;
             return true;
         }
-        Leaf const* const present = leafFor(key);
-        if (unsigned const at = positionIn(present, key);
-            at < present->count && !before(key, present->values()[at].first)) {
+        Path path;
+        Leaf const* const present = pathTo(key, path);
+        unsigned const at = positionIn(present, key);
+        if (at < present->count && !before(key, present->values()[at].first)) {
             if (!assign) {
                 return false;
             }
-            Path path;
-            Leaf* const leaf = writablePathTo(key, path, 0);
-            leaf->values()[at].second = std::move(value);
+            writablePath(path, 0)->values()[at].second = std::move(value);
             return true;
         }
         // Everything that can fail comes first: the entry, the path made this
         // map's own, and every node a split will need.
         value_type entry(std::move(key), std::move(value));
-        Path path;
-        Leaf* const leaf = writablePathTo(entry.first, path, 1);
-        unsigned const at = positionIn(leaf, entry.first);
+        Leaf* const leaf = writablePath(path, 1);
         if (leaf->count < leaf->capacity) {
             insertInto(leaf, at, std::move(entry));
             ++m_size;
