@@ -126,10 +126,13 @@ public:
         removeAt(path, writablePath(path, 0), at);
         return true;
     }
-    // Removes the entry at `position`, which must be one of this map's, and
-    // answers the entry after it.
+    // Removes the entry at `position`, one of this map's, and answers the
+    // entry after it. The end holds nothing to remove and is refused.
     const_iterator erase(const_iterator position)
     {
+        if (position == end()) {
+            throw std::out_of_range("ChunkedMap::erase: the position is the end");
+        }
         K const key = position->first;
         erase(key);
         return lower_bound(key);
