@@ -28,6 +28,7 @@
 // works on their model, and no lock guards them (as for the model's data).
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -55,7 +57,10 @@ public:
     static_assert(std::is_nothrow_move_constructible_v<value_type> && std::is_nothrow_move_assignable_v<value_type>,
                   "ChunkedMap moves its entries in place and needs moves that cannot fail");
 
-    static constexpr unsigned Fanout = 32;
+    // Entries per leaf and children per branch. An insertion moves the later
+    // entries of its leaf, so leaves are kept short; a snapshot's copy on the
+    // next write costs at most one leaf.
+    static constexpr unsigned Fanout = 16;
 
     ChunkedMap() noexcept = default;
     ChunkedMap(ChunkedMap const& other) noexcept : m_root(other.m_root), m_depth(other.m_depth), m_size(other.m_size)
@@ -149,10 +154,11 @@ public:
 private:
     // The first leaf of a map, which doubles until it holds Fanout entries.
     static constexpr unsigned firstCapacity = 4;
-    // A level is added above a full root only; a branch splits after 16 of
-    // its children did, each after 16 insertions into it, so a map of depth
-    // d has seen at least 16^d insertions. This bound is never reached.
-    static constexpr unsigned maxDepth = 16;
+    // A level is added above a full root only. A node splits into halves,
+    // and splits again only after Fanout / 2 more of its children did (a
+    // leaf: after as many insertions), so a map of depth d has seen at least
+    // (Fanout / 2)^d insertions: this many levels take more than 2^64.
+    static constexpr unsigned maxDepth = 64 / (std::bit_width(Fanout / 2) - 1) + 1;
 
     // `count` is the number of entries in a leaf, of children in a branch.
     struct Node {
@@ -197,7 +203,25 @@ private:
         Step steps[maxDepth];
     };
 
-    static bool before(K const& a, K const& b) { return std::less<K>()(a, b); }
+    static bool before(K const& a, K const& b)
+    {
+        if constexpr (std::is_same_v<K, std::u16string>) {
+            // The order of std::less<std::u16string> (code units compared as
+            // unsigned, a prefix first), written out so that it inlines: a
+            // search compares short keys many times over.
+            std::size_t const common = std::min(a.size(), b.size());
+            char16_t const* const x = a.data();
+            char16_t const* const y = b.data();
+            for (std::size_t i = 0; i < common; ++i) {
+                if (x[i] != y[i]) {
+                    return x[i] < y[i];
+                }
+            }
+            return a.size() < b.size();
+        } else {
+            return std::less<K>()(a, b);
+        }
+    }
 
     // ---- nodes ---------------------------------------------------------------
 
