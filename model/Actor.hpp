@@ -16,6 +16,7 @@
 #include "model/ActorGeneratorHandle.hpp"
 #include "model/BehaviorHandle.hpp"
 #include "model/VariableHandle.hpp"
+#include "model/pattern/SnapshotSlot.hpp"
 #include "qd/zero/Builder.hpp"
 #include "model/pattern/Builders.hpp"
 #include "model/pattern/Creation.hpp"
@@ -194,13 +195,13 @@ private:
     // [7] selfBehavior before the change
     Behavior selfBehavior;
     // [6] attributes before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementMap<std::u16string, Variable>> attributes;
+    pattern::SnapshotSlot<qd::zero::ElementMap<std::u16string, Variable>> attributes;
     // [9] inhabitants before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementSequence<Actor>> inhabitants;
+    pattern::SnapshotSlot<qd::zero::ElementSequence<Actor>> inhabitants;
     // [10] scenarios before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementSequence<Behavior>> scenarios;
+    pattern::SnapshotSlot<qd::zero::ElementSequence<Behavior>> scenarios;
     // [11] actorGenerators before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementSequence<ActorGenerator>> actorGenerators;
+    pattern::SnapshotSlot<qd::zero::ElementSequence<ActorGenerator>> actorGenerators;
 };
 
 // The values a builder collects, one field per property; each is read only when

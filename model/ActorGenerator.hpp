@@ -14,6 +14,7 @@
 #include "collections/sequence/ElementSequence.hpp"
 #include "collections/set/UnorderedElementSet.hpp"
 #include "model/ActorHandle.hpp"
+#include "model/pattern/SnapshotSlot.hpp"
 #include "model/pattern/Builders.hpp"
 #include "model/pattern/Creation.hpp"
 #include "model/pattern/Queries.hpp"
@@ -129,7 +130,7 @@ private:
     // [3] functionName before the change
     std::u16string functionName;
     // [4] specifiedActors before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementSequence<Actor>> specifiedActors;
+    pattern::SnapshotSlot<qd::zero::ElementSequence<Actor>> specifiedActors;
 };
 
 // The values a builder collects, one field per property; each is read only when

@@ -15,6 +15,7 @@
 #include "collections/set/UnorderedElementSet.hpp"
 #include "model/BehaviorTypeHandle.hpp"
 #include "model/VariableHandle.hpp"
+#include "model/pattern/SnapshotSlot.hpp"
 #include "qd/zero/Builder.hpp"
 #include "model/pattern/Builders.hpp"
 #include "model/pattern/Creation.hpp"
@@ -120,7 +121,7 @@ private:
     // [1] type before the change
     BehaviorType type;
     // [2] parameters before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementMap<std::u16string, Variable>> parameters;
+    pattern::SnapshotSlot<qd::zero::ElementMap<std::u16string, Variable>> parameters;
 };
 
 // The values a builder collects, one field per property; each is read only when

@@ -60,9 +60,9 @@ struct CollectionProperty
         if (!holdsAnything(current)) {
             return;
         }
-        std::unique_ptr<Collection> copy = Derived::makeCollection(nullptr);
-        const_cast<ImplT&>(impl)._basicCopyValues(copy.get(), &current);
-        storage.*StorageField = std::move(copy);
+        (storage.*StorageField)
+            .fill([] { return Derived::makeCollection(nullptr); },
+                  [&](Collection& copy) { const_cast<ImplT&>(impl)._basicCopyValues(&copy, &current); });
     }
 
     // The undo: exactly the snapshot's entries again, proxies included; no copy stands for empty.

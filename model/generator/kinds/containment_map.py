@@ -7,7 +7,8 @@ class ContainmentMapKind(ReferenceListKind):
     name = "containmentMap"
     template = "containment_map"
     pattern_header = "model/pattern/ContainmentMap.hpp"
-    field_headers = ('"collections/map/ElementMap.hpp"', '"qd/zero/Builder.hpp"', "<memory>", "<string>", "<vector>")
+    field_headers = ('"collections/map/ElementMap.hpp"', '"model/pattern/SnapshotSlot.hpp"', '"qd/zero/Builder.hpp"',
+                     "<memory>", "<string>", "<vector>")
     shape = "Map"
     contains = True
     ordered = False

@@ -9,7 +9,8 @@ class ReferenceListKind(Kind):
     template = "reference_list"
     group = 2
     pattern_header = "model/pattern/ReferenceList.hpp"
-    field_headers = ('"collections/sequence/ElementSequence.hpp"', "<memory>", "<vector>")
+    field_headers = ('"collections/sequence/ElementSequence.hpp"', '"model/pattern/SnapshotSlot.hpp"', "<memory>",
+                     "<vector>")
     shape = "Sequence"
     unique = False
 
@@ -21,6 +22,9 @@ class ReferenceListKind(Kind):
 
     def impl_field(self, p):
         return (f"std::unique_ptr<{self.collection(p)}>", "")
+
+    def storage_field(self, p):
+        return (f"pattern::SnapshotSlot<{self.collection(p)}>", "")
 
     def builder_field(self, p):
         return (f"std::vector<{p.target}>", "")

@@ -145,9 +145,9 @@ TEST_P(CollectionPropertyTest, AnAbandonedTransactionRestoresTheMembers)
 
 TEST_P(CollectionPropertyTest, AnEndedTransactionsRecordLetsGoOfTheMembersItCopied)
 {
-    for (bool const commit : {true, false}) {
-        ModelElement const leaving = row().add(owner, commit ? u"committed" : u"abandoned");
-        expectAnEndedRecordLetsGo(leaving, commit, [&] { liveCollection(row(), owner).genericRemove(leaving); });
+    for (Ending const ending : everyEnding) {
+        ModelElement const leaving = row().add(owner, nameOf(ending));
+        expectAnEndedRecordLetsGo(leaving, ending, [&] { liveCollection(row(), owner).genericRemove(leaving); });
     }
 }
 

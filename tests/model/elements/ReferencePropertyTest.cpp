@@ -126,10 +126,10 @@ TEST_P(ReferencePropertyTest, AnAbandonedTransactionRestoresTheReference)
 
 TEST_P(ReferencePropertyTest, AnEndedTransactionsRecordLetsGoOfTheOldTarget)
 {
-    for (bool const commit : {true, false}) {
+    for (Ending const ending : everyEnding) {
         ModelElement const old = row().makeTarget(model);
         row().set(owner, old);
-        expectAnEndedRecordLetsGo(old, commit, [&] { row().set(owner, target); });
+        expectAnEndedRecordLetsGo(old, ending, [&] { row().set(owner, target); });
         row().set(owner, ModelElement());
     }
 }

@@ -43,9 +43,7 @@ protected:
     ModelTest()
     {
         package(); // built before anything is counted: building it opens transactions of its own
-        model->setCommitObserver([this](std::shared_ptr<qd::zero::ChangeReport const> const& report) {
-            reports.push_back(report);
-        });
+        keepReports();
     }
     ~ModelTest() override { qd::zero::testing::clearInjectedFailures(); }
 
@@ -61,32 +59,68 @@ protected:
         return reports.empty() || !reports.back() ? nullptr : reports.back()->find(element);
     }
 
+    // How a transaction ends: committed with its report kept (the report
+    // holds the records), committed with nobody observing (the model keeps
+    // the records for reuse at once), or abandoned.
+    enum class Ending { Reported, Unobserved, Abandoned };
+    static constexpr Ending everyEnding[] = {Ending::Reported, Ending::Unobserved, Ending::Abandoned};
+    // A name for the element a case of `ending` watches, unique among the cases.
+    static std::u16string nameOf(Ending ending)
+    {
+        char const* const label = labelOf(ending);
+        return std::u16string(label, label + std::char_traits<char>::length(label));
+    }
+    static char const* labelOf(Ending ending)
+    {
+        switch (ending) {
+        case Ending::Reported:
+            return "reported";
+        case Ending::Unobserved:
+            return "unobserved";
+        case Ending::Abandoned:
+            break;
+        }
+        return "abandoned";
+    }
+
     // The model keeps ended change records for reuse, and a kept one must
     // not hold on to the old values it snapshotted. Runs `change`, which drops
     // one reference to `watched` that a record's snapshot takes over, in a
-    // transaction committed or abandoned; once it ended only what the change
-    // left may hold `watched`. Kept reports are dropped first: a report holds
-    // its records, and they their old values.
+    // transaction that ends as `ending` says; once it ended only what the
+    // change left may hold `watched`. Kept reports are dropped first: a
+    // report holds its records, and they their old values.
     template <class Change>
-    void expectAnEndedRecordLetsGo(ModelElement const& watched, bool commit, Change&& change)
+    void expectAnEndedRecordLetsGo(ModelElement const& watched, Ending ending, Change&& change)
     {
-        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        SCOPED_TRACE(labelOf(ending));
         reports.clear();
+        if (ending == Ending::Unobserved) {
+            model->setCommitObserver({});
+        }
         int const held = watched->refCount.load();
         {
             qd::zero::Transaction transaction = model->beginTransaction(true);
             change();
             EXPECT_EQ(watched->refCount.load(), held) << "the record's snapshot takes the dropped reference's place";
-            if (commit) {
+            if (ending != Ending::Abandoned) {
                 transaction.commit();
             }
         }
+        keepReports();
         reports.clear();
-        EXPECT_EQ(watched->refCount.load(), commit ? held - 1 : held);
+        EXPECT_EQ(watched->refCount.load(), ending == Ending::Abandoned ? held : held - 1);
     }
 
     Model model = Model::create();
     qd::zero::test::Reports reports;
+
+private:
+    void keepReports()
+    {
+        model->setCommitObserver([this](std::shared_ptr<qd::zero::ChangeReport const> const& report) {
+            reports.push_back(report);
+        });
+    }
 };
 
 // How many transactions were opened so far in the process.

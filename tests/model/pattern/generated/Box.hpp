@@ -13,6 +13,7 @@
 #include "collections/map/ElementMap.hpp"
 #include "collections/sequence/ElementSequence.hpp"
 #include "collections/set/UnorderedElementSet.hpp"
+#include "model/pattern/SnapshotSlot.hpp"
 #include "qd/zero/Builder.hpp"
 #include "tests/model/pattern/generated/EntryHandle.hpp"
 #include "model/pattern/Builders.hpp"
@@ -109,7 +110,7 @@ private:
     friend struct Impl::Shape;
 
     // [1] contents before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementMap<std::u16string, Entry>> contents;
+    pattern::SnapshotSlot<qd::zero::ElementMap<std::u16string, Entry>> contents;
 };
 
 // The values a builder collects, one field per property; each is read only when

@@ -15,6 +15,7 @@
 #include "collections/set/UnorderedElementSet.hpp"
 #include "model/BehaviorTypeHandle.hpp"
 #include "model/SimulationSettingsHandle.hpp"
+#include "model/pattern/SnapshotSlot.hpp"
 #include "qd/zero/Builder.hpp"
 #include "tests/model/pattern/generated/EntryHandle.hpp"
 #include "model/pattern/Builders.hpp"
@@ -146,9 +147,9 @@ private:
     // [3] kind before the change
     vel::BehaviorType kind;
     // [4] entries before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementMap<std::u16string, Entry>> entries;
+    pattern::SnapshotSlot<qd::zero::ElementMap<std::u16string, Entry>> entries;
     // [5] history before the change; absent while it was empty
-    std::unique_ptr<qd::zero::ElementSequence<vel::SimulationSettings>> history;
+    pattern::SnapshotSlot<qd::zero::ElementSequence<vel::SimulationSettings>> history;
 };
 
 // The values a builder collects, one field per property; each is read only when
