@@ -27,14 +27,14 @@
 // Counts are plain integers: a map and its snapshots live on the thread that
 // works on their model, and no lock guards them (as for the model's data).
 
+#include "values/chunked/SharedNodes.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -160,39 +160,11 @@ private:
     // (Fanout / 2)^d insertions: this many levels take more than 2^64.
     static constexpr unsigned maxDepth = 64 / (std::bit_width(Fanout / 2) - 1) + 1;
 
-    // `count` is the number of entries in a leaf, of children in a branch.
-    struct Node {
-        std::uint32_t refs = 1;
-        std::uint32_t count = 0;
-    };
-    // A head followed, in the same allocation, by room for `capacity`
-    // entries; those in [0, count) are alive, in key order.
-    struct Leaf : Node {
-        explicit Leaf(unsigned room) noexcept : capacity(room) {}
-
-        // The room for the entries, where new ones are constructed; it is no
-        // object itself, so nothing is read through it.
-        value_type* slots() noexcept
-        {
-            return reinterpret_cast<value_type*>(reinterpret_cast<std::byte*>(this) + entriesOffset);
-        }
-        // The entries alive, for a leaf that holds at least one: only a slot
-        // with an object in it may be laundered.
-        value_type* values() noexcept { return std::launder(slots()); }
-        value_type const* values() const noexcept
-        {
-            return std::launder(reinterpret_cast<value_type const*>(reinterpret_cast<std::byte const*>(this) +
-                                                                    entriesOffset));
-        }
-
-        std::uint32_t capacity;
-    };
-    static constexpr std::size_t entriesOffset =
-        (sizeof(Leaf) + alignof(value_type) - 1) / alignof(value_type) * alignof(value_type);
+    using Node = internal::SharedNode;
+    // The entries of a leaf are in key order.
+    using Leaf = internal::ValueNode<value_type>;
     // Every key below child i comes before every key below child i + 1.
-    struct Branch : Node {
-        Node* children[Fanout];
-    };
+    using Branch = internal::BranchNode<Fanout>;
     // The way from the root to a leaf: the branch at each level and the
     // child taken there.
     struct Step {
@@ -225,68 +197,8 @@ private:
 
     // ---- nodes ---------------------------------------------------------------
 
-    static std::size_t leafBytes(unsigned capacity) noexcept
-    {
-        return std::max(sizeof(Leaf), entriesOffset + sizeof(value_type) * capacity);
-    }
-    static Leaf* newLeaf(unsigned capacity)
-    {
-        static_assert(alignof(value_type) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
-                      alignof(Leaf) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        return ::new (::operator new(leafBytes(capacity))) Leaf(capacity);
-    }
-    static void destroyLeaf(Leaf* leaf) noexcept
-    {
-        if (leaf->count != 0) {
-            std::destroy_n(leaf->values(), leaf->count);
-        }
-        leaf->~Leaf();
-        ::operator delete(static_cast<void*>(leaf));
-    }
-    // A leaf of `capacity` holding the entries of `source`: moved when the
-    // source is this map's alone (it is then left empty), else copied.
-    static Leaf* leafFrom(Leaf* source, unsigned capacity)
-    {
-        Leaf* const leaf = newLeaf(capacity);
-        moveOrCopyInto(source, leaf);
-        return leaf;
-    }
-    static void moveOrCopyInto(Leaf* source, Leaf* leaf)
-    {
-        if (source->count == 0) {
-            return;
-        }
-        if (source->refs == 1) {
-            std::uninitialized_move_n(source->values(), source->count, leaf->slots());
-            std::destroy_n(source->values(), source->count);
-            leaf->count = std::exchange(source->count, 0);
-            return;
-        }
-        try {
-            std::uninitialized_copy_n(source->values(), source->count, leaf->slots());
-        } catch (...) {
-            destroyLeaf(leaf);
-            throw;
-        }
-        leaf->count = source->count;
-    }
-
     // `depth` is the number of branch levels at and below `node`.
-    static void release(Node* node, unsigned depth) noexcept
-    {
-        if (!node || --node->refs != 0) {
-            return;
-        }
-        if (depth == 0) {
-            destroyLeaf(static_cast<Leaf*>(node));
-            return;
-        }
-        auto* const branch = static_cast<Branch*>(node);
-        for (unsigned i = 0; i < branch->count; ++i) {
-            release(branch->children[i], depth - 1);
-        }
-        delete branch;
-    }
+    static void release(Node* node, unsigned depth) noexcept { internal::releaseTree<Leaf, Branch>(node, depth); }
 
     // `slot`'s branch as one this map alone holds, copied when shared. A
     // failed copy leaves `slot` as it was.
@@ -296,12 +208,7 @@ private:
         if (branch->refs == 1) {
             return branch;
         }
-        auto* const copy = new Branch;
-        copy->count = branch->count;
-        std::copy_n(branch->children, branch->count, copy->children);
-        for (unsigned i = 0; i < copy->count; ++i) {
-            ++copy->children[i]->refs;
-        }
+        Branch* const copy = Branch::copyOf(*branch);
         --branch->refs; // still held by the others
         slot = copy;
         return copy;
@@ -319,7 +226,7 @@ private:
         while (capacity < room) {
             capacity *= 2;
         }
-        Leaf* const copy = leafFrom(leaf, capacity);
+        Leaf* const copy = Leaf::from(leaf, capacity);
         release(leaf, 0);
         slot = copy;
         return copy;
@@ -441,11 +348,11 @@ private:
     bool store(K&& key, T&& value, bool assign)
     {
         if (!m_root) {
-            Leaf* const leaf = newLeaf(firstCapacity);
+            Leaf* const leaf = Leaf::make(firstCapacity);
             try {
                 std::construct_at(leaf->slots(), std::move(key), std::move(value));
             } catch (...) {
-                destroyLeaf(leaf);
+                Leaf::destroy(leaf);
                 throw;
             }
             leaf->count = 1;
@@ -474,7 +381,7 @@ private:
             return true;
         }
         Spares spares;
-        spares.leaf = newLeaf(Fanout);
+        spares.leaf = Leaf::make(Fanout);
         unsigned level = m_depth;
         while (level > 0 && path.steps[level - 1].branch->count == Fanout) {
             --level;
@@ -519,7 +426,7 @@ private:
         ~Spares()
         {
             if (leaf) {
-                destroyLeaf(leaf);
+                Leaf::destroy(leaf);
             }
             for (unsigned i = 0; i < branchCount; ++i) {
                 delete branches[i];
@@ -633,14 +540,13 @@ private:
         if (leaf->capacity <= firstCapacity || leaf->count > leaf->capacity / 4) {
             return;
         }
-        void* const room = ::operator new(leafBytes(leaf->capacity / 2), std::nothrow);
-        if (!room) {
+        Leaf* const smaller = Leaf::tryMake(leaf->capacity / 2);
+        if (!smaller) {
             return;
         }
-        Leaf* const smaller = ::new (room) Leaf(leaf->capacity / 2);
         std::uninitialized_move_n(leaf->values(), leaf->count, smaller->slots());
         smaller->count = leaf->count;
-        destroyLeaf(leaf);
+        Leaf::destroy(leaf);
         *slot = smaller;
     }
 

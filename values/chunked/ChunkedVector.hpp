@@ -30,6 +30,7 @@
 // works on their model, and no lock guards them (as for the model's data).
 
 #include "qd/zero/collections/IndexedPosition.hpp"
+#include "values/chunked/SharedNodes.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -307,35 +308,10 @@ private:
     // The first chunk of a list; it doubles until it holds ChunkSize values.
     static constexpr unsigned firstCapacity = 4;
 
-    // `count` is the number of values in a chunk, of children in a branch.
-    struct Node {
-        std::size_t refs = 1;
-        unsigned count = 0;
-    };
-    // A head followed, in the same allocation, by room for `capacity` values
-    // (ChunkSize in every chunk below a branch); the values in [0, count)
-    // are alive.
-    struct Chunk : Node {
-        explicit Chunk(unsigned room) noexcept : capacity(room) {}
-
-        // The room for the values, where new ones are constructed; it is no
-        // object itself, so nothing is read through it.
-        T* slots() noexcept { return reinterpret_cast<T*>(reinterpret_cast<std::byte*>(this) + valuesOffset); }
-        T const* slots() const noexcept
-        {
-            return reinterpret_cast<T const*>(reinterpret_cast<std::byte const*>(this) + valuesOffset);
-        }
-        // The values alive, for a chunk that holds at least one: only a slot
-        // with an object in it may be laundered.
-        T* values() noexcept { return std::launder(slots()); }
-        T const* values() const noexcept { return std::launder(slots()); }
-
-        unsigned capacity;
-    };
-    static constexpr std::size_t valuesOffset = (sizeof(Chunk) + alignof(T) - 1) / alignof(T) * alignof(T);
-    struct Branch : Node {
-        Node* children[ChunkSize];
-    };
+    using Node = internal::SharedNode;
+    // Every chunk below a branch has room for ChunkSize values.
+    using Chunk = internal::ValueNode<T>;
+    using Branch = internal::BranchNode<ChunkSize>;
 
     // Shared nodes are counted; a node reached with a count above one is
     // copied before it is written to.
@@ -346,63 +322,7 @@ private:
         }
     }
     // `depth` is the number of branch levels at and below `node`.
-    static void release(Node* node, unsigned depth) noexcept
-    {
-        if (!node || --node->refs != 0) {
-            return;
-        }
-        if (depth == 0) {
-            destroyChunk(static_cast<Chunk*>(node));
-            return;
-        }
-        auto* const branch = static_cast<Branch*>(node);
-        for (unsigned i = 0; i < branch->count; ++i) {
-            release(branch->children[i], depth - 1);
-        }
-        delete branch;
-    }
-
-    static std::size_t chunkBytes(unsigned capacity) noexcept
-    {
-        return std::max(sizeof(Chunk), valuesOffset + sizeof(T) * capacity);
-    }
-    // An empty chunk with room for `capacity` values.
-    static Chunk* newChunk(unsigned capacity)
-    {
-        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && alignof(Chunk) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-        return ::new (::operator new(chunkBytes(capacity))) Chunk(capacity);
-    }
-    static void destroyChunk(Chunk* chunk) noexcept
-    {
-        if (chunk->count != 0) {
-            std::destroy_n(chunk->values(), chunk->count);
-        }
-        chunk->~Chunk();
-        ::operator delete(static_cast<void*>(chunk));
-    }
-    // A chunk of `capacity` holding copies (or, when `source` is this list's
-    // alone, the moved values) of `source`'s values.
-    static Chunk* chunkFrom(Chunk* source, unsigned capacity)
-    {
-        Chunk* const chunk = newChunk(capacity);
-        if (source->count == 0) {
-            return chunk;
-        }
-        if (source->refs == 1) {
-            std::uninitialized_move_n(source->values(), source->count, chunk->slots());
-        } else {
-            try {
-                std::uninitialized_copy_n(source->values(), source->count, chunk->slots());
-            } catch (...) {
-                destroyChunk(chunk);
-                throw;
-            }
-        }
-        chunk->count = source->count;
-        return chunk;
-    }
-    // Only the children below `count` are ever read: the rest are left as they come.
-    static Branch* newBranch() { return new Branch; }
+    static void release(Node* node, unsigned depth) noexcept { internal::releaseTree<Chunk, Branch>(node, depth); }
 
     // `slot` as a node this list alone holds, copied when shared. A failed
     // copy leaves `slot` as it was.
@@ -414,16 +334,9 @@ private:
         Node* copy;
         if (depth == 0) {
             auto* const chunk = static_cast<Chunk*>(slot);
-            copy = chunkFrom(chunk, chunk->capacity);
+            copy = Chunk::from(chunk, chunk->capacity);
         } else {
-            Branch* const branch = newBranch();
-            auto const* const source = static_cast<Branch const*>(slot);
-            branch->count = source->count;
-            std::copy_n(source->children, source->count, branch->children);
-            for (unsigned i = 0; i < branch->count; ++i) {
-                share(branch->children[i]);
-            }
-            copy = branch;
+            copy = Branch::copyOf(*static_cast<Branch const*>(slot));
         }
         --slot->refs; // still held by the others
         slot = copy;
@@ -436,9 +349,9 @@ private:
     static Node* newPath(unsigned depth)
     {
         if (depth == 0) {
-            return newChunk(ChunkSize);
+            return Chunk::make(ChunkSize);
         }
-        std::unique_ptr<Branch> branch(newBranch());
+        std::unique_ptr<Branch> branch(new Branch);
         branch->children[0] = newPath(depth - 1);
         branch->count = 1;
         return branch.release();
@@ -496,7 +409,7 @@ private:
     Chunk* roomAtEnd()
     {
         if (!m_root) {
-            m_root = newChunk(firstCapacity);
+            m_root = Chunk::make(firstCapacity);
             return static_cast<Chunk*>(m_root);
         }
         if (m_depth == 0) {
@@ -505,7 +418,7 @@ private:
                 return static_cast<Chunk*>(unshare(m_root, 0));
             }
             if (only->capacity < ChunkSize) {
-                Chunk* const bigger = chunkFrom(only, only->capacity * 2);
+                Chunk* const bigger = Chunk::from(only, only->capacity * 2);
                 release(m_root, 0);
                 m_root = bigger;
                 return bigger;
@@ -513,7 +426,7 @@ private:
         }
         if (m_size == (ChunkSize << (ChunkBits * m_depth))) {
             // A full tree gets a new root above it.
-            std::unique_ptr<Branch> root(newBranch());
+            std::unique_ptr<Branch> root(new Branch);
             root->children[1] = newPath(m_depth);
             root->children[0] = m_root;
             root->count = 2;
