@@ -133,15 +133,8 @@ public:
     }
     // Removes the entry at `position`, one of this map's, and answers the
     // entry after it. The end holds nothing to remove and is refused.
-    const_iterator erase(const_iterator position)
-    {
-        if (position == end()) {
-            throw std::out_of_range("ChunkedMap::erase: the position is the end");
-        }
-        K const key = position->first;
-        erase(key);
-        return lower_bound(key);
-    }
+    // (Defined below the iterator, which it takes by value.)
+    const_iterator erase(const_iterator position);
 
     // Whether two maps share their tree (a copy not written to since).
     bool sharesContentsWith(ChunkedMap const& other) const noexcept { return m_root && m_root == other.m_root; }
@@ -602,5 +595,16 @@ private:
     Leaf const* m_leaf = nullptr; // null at the end
     unsigned m_index = 0;
 };
+
+template <class K, class T>
+auto ChunkedMap<K, T>::erase(const_iterator position) -> const_iterator
+{
+    if (position == end()) {
+        throw std::out_of_range("ChunkedMap::erase: the position is the end");
+    }
+    K const key = position->first;
+    erase(key);
+    return lower_bound(key);
+}
 
 } // namespace qd::zero
