@@ -127,13 +127,10 @@ public:
         return true;
     }
     // Removes the entry at `position`, which must be one of this map's, and
-    // answers the entry after it.
-    const_iterator erase(const_iterator position)
-    {
-        K const key = position->first;
-        erase(key);
-        return lower_bound(key);
-    }
+    // answers the entry after it. Defined after the iterator, which is
+    // incomplete here: clang refuses a parameter of an incomplete type in a
+    // definition within the class.
+    const_iterator erase(const_iterator position);
 
     // Whether two maps share their tree (a copy not written to since).
     bool sharesContentsWith(ChunkedMap const& other) const noexcept { return m_root && m_root == other.m_root; }
@@ -660,5 +657,13 @@ private:
     Leaf const* m_leaf = nullptr; // null at the end
     unsigned m_index = 0;
 };
+
+template <class K, class T>
+auto ChunkedMap<K, T>::erase(const_iterator position) -> const_iterator
+{
+    K const key = position->first;
+    erase(key);
+    return lower_bound(key);
+}
 
 } // namespace qd::zero
