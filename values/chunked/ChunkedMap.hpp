@@ -117,12 +117,16 @@ public:
         if (!m_root) {
             return false;
         }
+        // Looked for first, as for an insertion: an absent key changes
+        // nothing, so it copies nothing that a snapshot shares (and cannot
+        // fail on a copy).
         Path path;
-        Leaf* const leaf = writablePathTo(key, path, 0);
-        unsigned const at = positionIn(leaf, key);
-        if (at == leaf->count || before(key, leaf->values()[at].first)) {
+        Leaf const* const present = leafFor(key, &path);
+        unsigned const at = positionIn(present, key);
+        if (at == present->count || before(key, present->values()[at].first)) {
             return false;
         }
+        Leaf* const leaf = writablePathAlong(path, 0);
         removeAt(path, leaf, at);
         return true;
     }
@@ -333,12 +337,18 @@ private:
             std::partition_point(values, values + leaf->count, [&](value_type const& e) { return before(e.first, key); }) -
             values);
     }
-    Leaf const* leafFor(K const& key) const
+    // The leaf where `key` is or belongs; the child taken at each level is
+    // recorded in `path` when one is given.
+    Leaf const* leafFor(K const& key, Path* path = nullptr) const
     {
         Node const* node = m_root;
-        for (unsigned depth = m_depth; depth > 0; --depth) {
+        for (unsigned depth = m_depth, level = 0; depth > 0; --depth, ++level) {
             auto const* const branch = static_cast<Branch const*>(node);
-            node = branch->children[childFor(branch, depth, key)];
+            unsigned const child = childFor(branch, depth, key);
+            if (path) {
+                path->steps[level].child = child;
+            }
+            node = branch->children[child];
         }
         return static_cast<Leaf const*>(node);
     }
@@ -377,21 +387,28 @@ private:
         return next ? const_iterator(this, next, 0) : end();
     }
 
-    // The leaf where `key` is or belongs, with the whole way to it made this
-    // map's own and recorded in `path`; the leaf has room for `extra` more
-    // entries unless it is full at Fanout. A failure leaves the contents as
-    // they were (a path copied before it is the same contents).
-    Leaf* writablePathTo(K const& key, Path& path, unsigned extra)
+    // The leaf at the end of `path`, whose children leafFor recorded, with
+    // the whole way to it made this map's own and its branches recorded too;
+    // the leaf has room for `extra` more entries unless it is full at
+    // Fanout. Following the children recorded spares comparing the key
+    // again. A failure leaves the contents as they were (a path copied
+    // before it is the same contents).
+    Leaf* writablePathAlong(Path& path, unsigned extra)
     {
         Node** slot = &m_root;
-        for (unsigned depth = m_depth, level = 0; depth > 0; --depth, ++level) {
+        for (unsigned level = 0; level < m_depth; ++level) {
             Branch* const branch = writableBranch(*slot);
-            unsigned const child = childFor(branch, depth, key);
-            path.steps[level] = {branch, child};
-            slot = &branch->children[child];
+            path.steps[level].branch = branch;
+            slot = &branch->children[path.steps[level].child];
         }
         auto const* const leaf = static_cast<Leaf const*>(*slot);
         return writableLeaf(*slot, std::min(leaf->count + extra, Fanout));
+    }
+    // The leaf where `key` is or belongs, made writable as above.
+    Leaf* writablePathTo(K const& key, Path& path, unsigned extra)
+    {
+        leafFor(key, &path);
+        return writablePathAlong(path, extra);
     }
 
     // ---- storing -----------------------------------------------------------

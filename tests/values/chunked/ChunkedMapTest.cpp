@@ -687,6 +687,37 @@ TEST_F(ChunkedMapOwnershipTest, AnEditCopiesAtMostTheOneLeafItWritesTo)
     }
 }
 
+// An edit that finds nothing to change leaves the tree shared: it copies
+// nothing, so it cannot fail on a copy either.
+TEST_F(ChunkedMapOwnershipTest, AnEditThatFindsNothingToChangeCopiesNothing)
+{
+    constexpr int size = 2000;
+    struct NoChange {
+        char const* name;
+        std::function<bool(CountedMap&)> apply; // answers whether it changed the map
+    };
+    NoChange const edits[] = {
+        {"insert under a present key", [](CountedMap& m) { return m.insert(Counted(40), Counted(-1)); }},
+        {"erase an absent key between two", [](CountedMap& m) { return m.erase(Counted(41)); }},
+        {"erase an absent key before all", [](CountedMap& m) { return m.erase(Counted(-1)); }},
+        {"erase an absent key after all", [](CountedMap& m) { return m.erase(Counted(4 * size)); }},
+    };
+    Plain const original = ascendingPlain(size);
+    for (NoChange const& edit : edits) {
+        CountedMap live = ascendingMap<CountedEntries>(size);
+        CountedMap const snapshot = live;
+        Counted::copies = 0;
+        Counted::failCopyAt = 0;
+        bool changed = true;
+        EXPECT_NO_THROW(changed = edit.apply(live)) << edit.name;
+        Counted::failCopyAt = -1;
+        EXPECT_FALSE(changed) << edit.name;
+        EXPECT_EQ(Counted::copies, 0) << edit.name;
+        EXPECT_TRUE(live.sharesContentsWith(snapshot)) << edit.name;
+        EXPECT_TRUE(holds<CountedEntries>(live, original)) << edit.name;
+    }
+}
+
 TEST_F(ChunkedMapOwnershipTest, AFailedCopyLeavesTheMapAndItsSnapshotAsTheyWere)
 {
     for (EditRun const& run : editRuns()) {
