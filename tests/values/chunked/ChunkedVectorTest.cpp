@@ -4,6 +4,8 @@
 
 #include "values/chunked/ChunkedVector.hpp"
 
+#include "tests/values/chunked/Counted.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -208,36 +210,6 @@ TEST(ChunkedVectorTest, AWalkStopsWhereItIsToldTo)
     EXPECT_FALSE(list.forEachChunk([&](int const*, std::size_t, std::size_t) { return ++chunks < 2; }));
     EXPECT_EQ(chunks, 2);
 }
-
-// Counts the copies made of it; moves are free and never fail. A copy fails
-// when `failCopyAt` reaches zero, so that a failure can be placed part-way.
-struct Counted {
-    static inline int copies = 0;
-    static inline int failCopyAt = -1;
-
-    explicit Counted(int v) : value(v) {}
-    Counted(Counted const& other) : value(other.value)
-    {
-        if (failCopyAt >= 0 && failCopyAt-- == 0) {
-            throw std::runtime_error("copy failed");
-        }
-        ++copies;
-    }
-    Counted(Counted&& other) noexcept : value(other.value) {}
-    Counted& operator=(Counted const& other)
-    {
-        Counted copy(other);
-        value = copy.value;
-        return *this;
-    }
-    Counted& operator=(Counted&& other) noexcept
-    {
-        value = other.value;
-        return *this;
-    }
-
-    int value;
-};
 
 using CountedList = ChunkedVector<Counted>;
 
