@@ -25,23 +25,23 @@ public:
     C* get() const noexcept { return m_present ? m_collection.get() : nullptr; }
     explicit operator bool() const noexcept { return m_present; }
 
-    // The snapshot becomes what `fill(collection)` puts into an empty
+    // The snapshot becomes what `copyInto(collection)` puts into an empty
     // collection without owner: the one kept from an earlier snapshot, or a
     // new one from `make()`. A snapshot already here is replaced by a new
     // collection, so that a failure cannot leave it half-overwritten. A
     // failure leaves the slot as it was.
-    template <class Make, class Fill>
-    void fill(Make&& make, Fill&& fill)
+    template <class Make, class CopyInto>
+    void fill(Make&& make, CopyInto&& copyInto)
     {
         if (m_present || !m_collection) {
             std::unique_ptr<C> fresh = std::forward<Make>(make)();
-            std::forward<Fill>(fill)(*fresh);
+            std::forward<CopyInto>(copyInto)(*fresh);
             m_collection = std::move(fresh);
             m_present = true;
             return;
         }
         try {
-            std::forward<Fill>(fill)(*m_collection);
+            std::forward<CopyInto>(copyInto)(*m_collection);
         } catch (...) {
             releaseContents(*m_collection);
             throw;
