@@ -13,9 +13,12 @@
 //     live.insertOrAssign(u"a", 2);                     // copies one leaf; the snapshot still reads 1
 //
 // Keys are ordered by std::less<K>, each key at most once, as in std::map.
-// Reads are const and never copy; iterators are read-only, and any edit of
-// the map invalidates them. Every edit either completes or, when it fails
-// (an allocation, a copy of a key or a value), leaves the map as it was.
+// Reads are const and never copy; iterators are read-only and walk the map
+// they came from, so that any edit, swap or move of that map invalidates
+// them (unlike std::map's, which follow their entries into the other map of
+// a swap). Every edit either completes or, when it fails (an allocation, a
+// copy of a key or a value), leaves the map's contents as they were; the
+// path it had made its own by then stays its own.
 //
 // A leaf that is the whole map starts small and doubles as it fills, so that
 // short maps do not pay for a whole leaf; a leaf that runs down to a quarter
