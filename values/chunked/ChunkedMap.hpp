@@ -68,9 +68,7 @@ public:
     ChunkedMap() noexcept = default;
     ChunkedMap(ChunkedMap const& other) noexcept : m_root(other.m_root), m_depth(other.m_depth), m_size(other.m_size)
     {
-        if (m_root) {
-            ++m_root->refs;
-        }
+        internal::share(m_root);
     }
     ChunkedMap(ChunkedMap&& other) noexcept { swap(other); }
     ChunkedMap& operator=(ChunkedMap other) noexcept

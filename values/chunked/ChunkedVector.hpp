@@ -75,7 +75,7 @@ public:
     ChunkedVector(ChunkedVector const& other) noexcept
         : m_root(other.m_root), m_depth(other.m_depth), m_size(other.m_size)
     {
-        share(m_root);
+        internal::share(m_root);
     }
     ChunkedVector(ChunkedVector&& other) noexcept { swap(other); }
     ChunkedVector& operator=(ChunkedVector other) noexcept
@@ -313,14 +313,6 @@ private:
     using Chunk = internal::ValueNode<T>;
     using Branch = internal::BranchNode<ChunkSize>;
 
-    // Shared nodes are counted; a node reached with a count above one is
-    // copied before it is written to.
-    static void share(Node* node) noexcept
-    {
-        if (node) {
-            ++node->refs;
-        }
-    }
     // `depth` is the number of branch levels at and below `node`.
     static void release(Node* node, unsigned depth) noexcept { internal::releaseTree<Chunk, Branch>(node, depth); }
 

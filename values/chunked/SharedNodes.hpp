@@ -21,6 +21,15 @@ struct SharedNode {
     unsigned count = 0;
 };
 
+// One more holder of `node` (null is nothing). A node reached with a count
+// above one is copied before it is written to.
+inline void share(SharedNode* node) noexcept
+{
+    if (node) {
+        ++node->refs;
+    }
+}
+
 // A head followed, in the same allocation, by room for `capacity` values;
 // the values in [0, count) are alive.
 template <class T>
@@ -109,7 +118,7 @@ struct BranchNode : SharedNode {
         copy->count = source.count;
         std::copy_n(source.children, source.count, copy->children);
         for (unsigned i = 0; i < copy->count; ++i) {
-            ++copy->children[i]->refs;
+            share(copy->children[i]);
         }
         return copy;
     }
