@@ -8,6 +8,11 @@
 //   the time per created element;
 // - scenario_heap_per_actor/N: the heap that the built scenario holds and the
 //   blocks its building asked for, per actor with its ten variables;
+// - the same two with "long_names" (scenario_build_long_names_per_element/N,
+//   scenario_heap_long_names_per_actor/N): attribute names of eleven or
+//   twelve code units ("attribute_0"), past the seven a std::u16string keeps
+//   inline, as real attribute names mostly are, so that every copy of a name
+//   is an allocation on either side;
 // - scenario_change_per_change/N and scenario_rollback_per_change/N: N changes
 //   in one transaction (birth times, variable values and renames of contained
 //   variables, in turn, over a scenario of N / 10 actors), then the
@@ -38,6 +43,10 @@ namespace {
 
 constexpr int attributesPerActor = 10;
 
+// The stem of the attribute names, numbered 0 to 9 within an actor.
+constexpr char16_t const* shortNames = u"a";
+constexpr char16_t const* longNames = u"attribute_";
+
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start)
@@ -57,9 +66,9 @@ std::u16string numbered(char16_t const* stem, int i)
 // ---------------------------------------------------------------- the scenario
 
 struct Scenario {
-    // A world with `actors` inhabitants of ten attributes each, built in one
-    // transaction and committed.
-    explicit Scenario(int actors)
+    // A world with `actors` inhabitants of ten attributes each, named from
+    // `stem`, built in one transaction and committed.
+    explicit Scenario(int actors, char16_t const* stem = shortNames)
     {
         qd::zero::Transaction transaction = model->beginTransaction(true);
         world = Actor::create(model, qd::zero::generateNewUuid());
@@ -70,7 +79,7 @@ struct Scenario {
             actor->setType(u"car");
             for (int j = 0; j < attributesPerActor; ++j) {
                 Variable::Builder builder(model);
-                builder.setName(numbered(u"a", j));
+                builder.setName(numbered(stem, j));
                 builder.setDataType(u"double");
                 builder.addDimensions(1);
                 variables.push_back(
@@ -112,7 +121,7 @@ struct PlainActor {
 
 // The old values of the open change: what undoing needs.
 struct PlainScenario {
-    explicit PlainScenario(int actors)
+    explicit PlainScenario(int actors, char16_t const* stem = shortNames)
     {
         world.id = qd::zero::generateNewUuid();
         world.type = u"world";
@@ -122,7 +131,7 @@ struct PlainScenario {
             actor->id = qd::zero::generateNewUuid();
             actor->type = u"car";
             for (int j = 0; j < attributesPerActor; ++j) {
-                std::u16string name = numbered(u"a", j);
+                std::u16string name = numbered(stem, j);
                 PlainVariable variable;
                 variable.id = qd::zero::generateNewUuid();
                 variable.name = name;
@@ -192,22 +201,22 @@ struct PlainScenario {
 
 // ---------------------------------------------------------------- build
 
-void build(benchmark::State& state, int actors)
+void build(benchmark::State& state, int actors, char16_t const* stem)
 {
     for (auto _ : state) {
         Clock::time_point const start = Clock::now();
-        auto scenario = std::make_unique<Scenario>(actors);
+        auto scenario = std::make_unique<Scenario>(actors, stem);
         double const seconds = secondsSince(start);
         state.SetIterationTime(seconds / static_cast<double>(scenario->elements()));
         scenario.reset(); // the model goes outside the timed part
     }
 }
 
-void buildBaseline(benchmark::State& state, int actors)
+void buildBaseline(benchmark::State& state, int actors, char16_t const* stem)
 {
     for (auto _ : state) {
         Clock::time_point const start = Clock::now();
-        auto scenario = std::make_unique<PlainScenario>(actors);
+        auto scenario = std::make_unique<PlainScenario>(actors, stem);
         benchmark::DoNotOptimize(&scenario->world);
         double const seconds = secondsSince(start);
         state.SetIterationTime(seconds / static_cast<double>(scenario->elements()));
@@ -220,7 +229,7 @@ void buildBaseline(benchmark::State& state, int actors)
 // The heap a built scenario holds and the blocks its building asked for, per
 // actor with its variables, beside the plain structs'; the model's heap over
 // the plain one is the counter "heap_ratio".
-void heapPerActor(benchmark::State& state, int actors)
+void heapPerActor(benchmark::State& state, int actors, char16_t const* stem)
 {
     auto const measure = [&](auto build) {
         HeapCounting const counting;
@@ -232,8 +241,8 @@ void heapPerActor(benchmark::State& state, int actors)
                          static_cast<double>(after.allocations - before.allocations) / actors);
     };
     for (auto _ : state) {
-        auto const [bytes, blocks] = measure([&] { return std::make_unique<Scenario>(actors); });
-        auto const [plainBytes, plainBlocks] = measure([&] { return std::make_unique<PlainScenario>(actors); });
+        auto const [bytes, blocks] = measure([&] { return std::make_unique<Scenario>(actors, stem); });
+        auto const [plainBytes, plainBlocks] = measure([&] { return std::make_unique<PlainScenario>(actors, stem); });
         state.counters["bytes_per_actor"] = bytes;
         state.counters["blocks_per_actor"] = blocks;
         state.counters["plain_bytes_per_actor"] = plainBytes;
@@ -322,15 +331,22 @@ void changeThenAbandonBaseline(benchmark::State& state, int changes, bool timeUn
 }
 
 int const registered = [] {
-    for (int actors : {1'000, 10'000, 100'000}) {
-        std::string const name = "scenario_build_per_element/" + std::to_string(actors);
+    auto const registerBuild = [](std::string const& name, int actors, char16_t const* stem) {
         int const iterations = actors == 1'000 ? 20 : actors == 10'000 ? 3 : 1;
-        benchmark::RegisterBenchmark(name.c_str(), build, actors)->UseManualTime()->Iterations(iterations);
-        benchmark::RegisterBenchmark((name + "/baseline").c_str(), buildBaseline, actors)
+        benchmark::RegisterBenchmark(name.c_str(), build, actors, stem)->UseManualTime()->Iterations(iterations);
+        benchmark::RegisterBenchmark((name + "/baseline").c_str(), buildBaseline, actors, stem)
             ->UseManualTime()
             ->Iterations(iterations);
+    };
+    for (int actors : {1'000, 10'000, 100'000}) {
+        registerBuild("scenario_build_per_element/" + std::to_string(actors), actors, shortNames);
     }
-    benchmark::RegisterBenchmark("scenario_heap_per_actor/10000", heapPerActor, 10'000)->Iterations(1);
+    for (int actors : {1'000, 10'000}) {
+        registerBuild("scenario_build_long_names_per_element/" + std::to_string(actors), actors, longNames);
+    }
+    benchmark::RegisterBenchmark("scenario_heap_per_actor/10000", heapPerActor, 10'000, shortNames)->Iterations(1);
+    benchmark::RegisterBenchmark("scenario_heap_long_names_per_actor/10000", heapPerActor, 10'000, longNames)
+        ->Iterations(1);
     for (int changes : {1'000, 10'000, 100'000}) {
         int const iterations = changes == 100'000 ? 3 : 20;
         for (bool const undo : {false, true}) {

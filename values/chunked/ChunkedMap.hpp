@@ -6,6 +6,10 @@
 // it. Change storage snapshots a collection on its first change in every
 // transaction level, so with this container a map's snapshot costs a pointer
 // however many entries it holds, and the insertion after it copies one leaf.
+// Each entry sits in an allocation of its own, counted as the nodes are, so
+// that a leaf copied for a write shares the entries of the leaf it came from:
+// copying a leaf copies no key and no value, however long the keys, and an
+// entry is copied only when a value is assigned to one that a copy shares.
 //
 //     ChunkedMap<std::u16string, int> live;
 //     live.insert(u"a", 1);
@@ -55,11 +59,6 @@ public:
     class const_iterator;
     using iterator = const_iterator;
 
-    // Entries move within a leaf as others come and go; a move that could
-    // fail part-way would leave neither the old nor the new order.
-    static_assert(std::is_nothrow_move_constructible_v<value_type> && std::is_nothrow_move_assignable_v<value_type>,
-                  "ChunkedMap moves its entries in place and needs moves that cannot fail");
-
     // Entries per leaf and children per branch. An insertion moves the later
     // entries of its leaf, so leaves are kept short; a snapshot's copy on the
     // next write costs at most one leaf.
@@ -105,7 +104,7 @@ public:
         }
         Leaf const* const leaf = leafFor(key);
         unsigned const at = positionIn(leaf, key);
-        return at < leaf->count && !before(key, leaf->values()[at].first) ? const_iterator(this, leaf, at) : end();
+        return at < leaf->count && !before(key, leaf->values()[at]->first) ? const_iterator(this, leaf, at) : end();
     }
     // The first entry whose key is not before `key` (lower_bound), or after
     // it (upper_bound); the end when there is none.
@@ -126,7 +125,7 @@ public:
         Path path;
         Leaf const* const present = pathTo(key, path);
         unsigned const at = positionIn(present, key);
-        if (at == present->count || before(key, present->values()[at].first)) {
+        if (at == present->count || before(key, present->values()[at]->first)) {
             return false;
         }
         removeAt(path, writablePath(path, 0), at);
@@ -155,8 +154,49 @@ private:
     static constexpr unsigned maxDepth = 64 / (std::bit_width(Fanout / 2) - 1) + 1;
 
     using Node = internal::SharedNode;
+
+    // An entry and the number of leaves that hold it.
+    struct Entry {
+        std::size_t refs;
+        value_type pair;
+    };
+    // A leaf's hold on one entry: a copy shares the entry, the last holder to
+    // go frees it. Moving hands the hold over; a moved-from slot holds
+    // nothing, and moving into a slot swaps, so that what a slot held goes
+    // with the slot it ends up in (as removeAt relies on).
+    class Slot {
+    public:
+        // A new entry of its own; a failure frees what it allocated.
+        static Slot make(K&& key, T&& value) { return Slot(new Entry{1, value_type(std::move(key), std::move(value))}); }
+
+        Slot(Slot const& other) noexcept : m_entry(other.m_entry) { ++m_entry->refs; }
+        Slot(Slot&& other) noexcept : m_entry(std::exchange(other.m_entry, nullptr)) {}
+        Slot& operator=(Slot&& other) noexcept
+        {
+            std::swap(m_entry, other.m_entry);
+            return *this;
+        }
+        Slot& operator=(Slot const&) = delete;
+        ~Slot()
+        {
+            if (m_entry && --m_entry->refs == 0) {
+                delete m_entry;
+            }
+        }
+
+        value_type const& operator*() const noexcept { return m_entry->pair; }
+        value_type const* operator->() const noexcept { return &m_entry->pair; }
+        // Whether another leaf holds the entry too, which then must not change.
+        bool isShared() const noexcept { return m_entry->refs > 1; }
+        // The value, of an entry this slot alone holds.
+        T& value() noexcept { return m_entry->pair.second; }
+
+    private:
+        explicit Slot(Entry* entry) noexcept : m_entry(entry) {}
+        Entry* m_entry;
+    };
     // The entries of a leaf are in key order.
-    using Leaf = internal::ValueNode<value_type>;
+    using Leaf = internal::ValueNode<Slot>;
     // Every key below child i comes before every key below child i + 1.
     using Branch = internal::BranchNode<Fanout>;
     // The way from the root to a leaf: the branch at each level and the
@@ -237,7 +277,7 @@ private:
     }
     static K const& firstKey(Node const* node, unsigned depth) noexcept
     {
-        return leftmostLeaf(node, depth)->values()[0].first;
+        return leftmostLeaf(node, depth)->values()[0]->first;
     }
     // The child of `branch` (`depth` levels above the leaves) below which
     // `key` is or belongs: the last one whose first key is not after it, or
@@ -259,9 +299,9 @@ private:
     // The position of the first entry of `leaf` whose key is not before `key`.
     static unsigned positionIn(Leaf const* leaf, K const& key)
     {
-        value_type const* const values = leaf->count != 0 ? leaf->values() : nullptr;
+        Slot const* const values = leaf->count != 0 ? leaf->values() : nullptr;
         return static_cast<unsigned>(
-            std::partition_point(values, values + leaf->count, [&](value_type const& e) { return before(e.first, key); }) -
+            std::partition_point(values, values + leaf->count, [&](Slot const& e) { return before(e->first, key); }) -
             values);
     }
     Leaf const* leafFor(K const& key) const
@@ -276,7 +316,7 @@ private:
     // The leaf after `leaf` in key order, or null.
     Leaf const* leafAfter(Leaf const* leaf) const
     {
-        K const& last = leaf->values()[leaf->count - 1].first;
+        K const& last = leaf->values()[leaf->count - 1]->first;
         Node const* node = m_root;
         Node const* next = nullptr;
         unsigned nextDepth = 0;
@@ -298,7 +338,7 @@ private:
         }
         Leaf const* const leaf = leafFor(key);
         unsigned at = positionIn(leaf, key);
-        if (after && at < leaf->count && !before(key, leaf->values()[at].first)) {
+        if (after && at < leaf->count && !before(key, leaf->values()[at]->first)) {
             ++at;
         }
         if (at < leaf->count) {
@@ -342,13 +382,9 @@ private:
     bool store(K&& key, T&& value, bool assign)
     {
         if (!m_root) {
+            Slot entry = Slot::make(std::move(key), std::move(value));
             Leaf* const leaf = Leaf::make(firstCapacity);
-            try {
-                std::construct_at(leaf->slots(), std::move(key), std::move(value));
-            } catch (...) {
-                Leaf::destroy(leaf);
-                throw;
-            }
+            std::construct_at(leaf->slots(), std::move(entry));
             leaf->count = 1;
             m_root = leaf;
             m_depth = 0;
@@ -358,16 +394,23 @@ private:
         Path path;
         Leaf const* const present = pathTo(key, path);
         unsigned const at = positionIn(present, key);
-        if (at < present->count && !before(key, present->values()[at].first)) {
+        if (at < present->count && !before(key, present->values()[at]->first)) {
             if (!assign) {
                 return false;
             }
-            writablePath(path, 0)->values()[at].second = std::move(value);
+            // An entry a copy shares keeps its value for the copy; the key
+            // given is the one stored, so the new entry copies nothing.
+            Slot& slot = writablePath(path, 0)->values()[at];
+            if (slot.isShared()) {
+                slot = Slot::make(std::move(key), std::move(value));
+            } else {
+                slot.value() = std::move(value);
+            }
             return true;
         }
         // Everything that can fail comes first: the entry, the path made this
         // map's own, and every node a split will need.
-        value_type entry(std::move(key), std::move(value));
+        Slot entry = Slot::make(std::move(key), std::move(value));
         Leaf* const leaf = writablePath(path, 1);
         if (leaf->count < leaf->capacity) {
             insertInto(leaf, at, std::move(entry));
@@ -431,13 +474,13 @@ private:
     };
 
     // `entry` goes in at `at`; the leaf has room for it.
-    static void insertInto(Leaf* leaf, unsigned at, value_type&& entry) noexcept
+    static void insertInto(Leaf* leaf, unsigned at, Slot&& entry) noexcept
     {
         unsigned const count = leaf->count;
         if (at == count) {
             std::construct_at(leaf->slots() + count, std::move(entry));
         } else {
-            value_type* const values = leaf->values();
+            Slot* const values = leaf->values();
             std::construct_at(leaf->slots() + count, std::move(values[count - 1]));
             std::move_backward(values + at, values + count - 1, values + count);
             values[at] = std::move(entry);
@@ -446,7 +489,7 @@ private:
     }
     // A full leaf gives its upper half to `right`, and `entry` goes in at
     // `at` (counted in the whole leaf) on its side; answers `right`.
-    static Node* splitLeaf(Leaf* leaf, unsigned at, value_type&& entry, Leaf* right) noexcept
+    static Node* splitLeaf(Leaf* leaf, unsigned at, Slot&& entry, Leaf* right) noexcept
     {
         unsigned constexpr half = Fanout / 2;
         std::uninitialized_move_n(leaf->values() + half, Fanout - half, right->slots());
@@ -494,7 +537,7 @@ private:
     // way to it. The path is this map's own.
     void removeAt(Path const& path, Leaf* leaf, unsigned at) noexcept
     {
-        value_type* const values = leaf->values();
+        Slot* const values = leaf->values();
         std::move(values + at + 1, values + leaf->count, values + at);
         std::destroy_at(values + leaf->count - 1);
         --leaf->count;
@@ -562,8 +605,8 @@ public:
 
     const_iterator() noexcept = default;
 
-    reference operator*() const noexcept { return m_leaf->values()[m_index]; }
-    pointer operator->() const noexcept { return m_leaf->values() + m_index; }
+    reference operator*() const noexcept { return *m_leaf->values()[m_index]; }
+    pointer operator->() const noexcept { return m_leaf->values()[m_index].operator->(); }
 
     const_iterator& operator++()
     {

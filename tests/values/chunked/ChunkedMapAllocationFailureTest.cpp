@@ -15,9 +15,11 @@
 namespace {
 
 // Allocations pass until `failAfter` more have passed; below zero all pass.
-// `outstanding` counts the blocks allocated and not yet freed.
+// `outstanding` counts the blocks allocated and not yet freed, `allocated`
+// every block handed out.
 long failAfter = -1;
 long outstanding = 0;
+long allocated = 0;
 
 void* allocate(std::size_t size) noexcept
 {
@@ -30,6 +32,7 @@ void* allocate(std::size_t size) noexcept
     void* const block = std::malloc(size == 0 ? 1 : size);
     if (block) {
         ++outstanding;
+        ++allocated;
     }
     return block;
 }
@@ -97,7 +100,7 @@ void failEveryAllocationInTurn(bool shared)
     for (EditRun const& run : editRuns()) {
         long const before = outstanding;
         failEveryEditAtEachPoint<IntEntries, std::bad_alloc>(
-            run, shared, FailureLeaves::TheCopiedWay, [](int point) { failAfter = point; }, [] { failAfter = -1; },
+            run, shared, true, FailureLeaves::TheCopiedWay, [](int point) { failAfter = point; }, [] { failAfter = -1; },
             [] { return outstanding; });
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         // Whatever a failure left held went with the map.
@@ -115,6 +118,33 @@ TEST(ChunkedMapAllocationFailureTest, AFailedAllocationLeavesAMapSharedWithASnap
 TEST(ChunkedMapAllocationFailureTest, AFailedAllocationLeavesAMapAloneAsItWas)
 {
     failEveryAllocationInTurn(false);
+}
+
+// A leaf copied for a write shares its entries: an edit of a map of
+// thousands that a snapshot shares allocates its own entry, one leaf and the
+// branches above it (with the nodes of a split), never a block per entry.
+TEST(ChunkedMapAllocationFailureTest, AnEditOfASharedMapAllocatesOnlyTheWayToItsLeaf)
+{
+    constexpr int size = 3000;
+    struct Edit {
+        char const* name;
+        void (*apply)(IntEntries::Map&);
+    };
+    Edit const edits[] = {
+        {"insert before all", [](IntEntries::Map& m) { m.insert(-1, 0); }},
+        {"insert in the middle", [](IntEntries::Map& m) { m.insert(4 * 1500 + 1, 0); }},
+        {"insert after all", [](IntEntries::Map& m) { m.insert(4 * size, 0); }},
+        {"assign", [](IntEntries::Map& m) { m.insertOrAssign(4 * 700, 0); }},
+        {"erase in the middle", [](IntEntries::Map& m) { m.erase(4 * 1700); }},
+    };
+    for (Edit const& edit : edits) {
+        IntEntries::Map live = ascendingMap<IntEntries>(size);
+        IntEntries::Map const snapshot = live;
+        long const before = allocated;
+        edit.apply(live);
+        EXPECT_LE(allocated - before, 8) << edit.name;
+        EXPECT_TRUE(holds<IntEntries>(snapshot, ascendingPlain(size))) << edit.name;
+    }
 }
 
 } // namespace

@@ -192,12 +192,13 @@ enum class FailureLeaves { Nothing, TheCopiedWay };
 // Runs `run`, making each edit fail at every point in turn: `failAt(n)` lets
 // n points pass and fails the next, `disarm()` lets all pass; `held()`
 // counts what the map holds (live instances, allocations). With `shared`, a
-// snapshot shares the tree before every edit, so that the edit copies what
-// it writes to, and must fail when its first copy does; the snapshot keeps
-// its contents.
+// snapshot shares the tree before every edit, so that the edit copies the
+// nodes it writes to, and the snapshot keeps its contents; with
+// `sharedEditsFail` too, every such edit must meet a failure (a copy of a
+// node cannot be had without one) before it completes.
 template <class Entries, class Failure, class FailAt, class Disarm, class Held>
-void failEveryEditAtEachPoint(EditRun const& run, bool shared, FailureLeaves leaves, FailAt failAt, Disarm disarm,
-                              Held held)
+void failEveryEditAtEachPoint(EditRun const& run, bool shared, bool sharedEditsFail, FailureLeaves leaves,
+                              FailAt failAt, Disarm disarm, Held held)
 {
     using Map = typename Entries::Map;
     Map map = ascendingMap<Entries>(run.initialSize);
@@ -207,7 +208,7 @@ void failEveryEditAtEachPoint(EditRun const& run, bool shared, FailureLeaves lea
         if (shared) {
             snapshot.emplace(map);
         }
-        bool const mustCopy = shared && !map.empty(); // an empty map has no tree to share
+        bool const mustFail = shared && sharedEditsFail && !map.empty(); // an empty map has no tree to share
         Plain after = expected;
         expect(after, edit);
         int failures = 0;
@@ -236,7 +237,7 @@ void failEveryEditAtEachPoint(EditRun const& run, bool shared, FailureLeaves lea
             }
             ASSERT_LT(point, 1000) << run.name << ", " << edit << " never completes";
         }
-        if (mustCopy) {
+        if (mustFail) {
             EXPECT_GT(failures, 0) << run.name << ", " << edit << " wrote to the snapshot's tree without copying";
         }
         expected = std::move(after);

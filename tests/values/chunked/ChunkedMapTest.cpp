@@ -646,9 +646,11 @@ TEST_F(ChunkedMapOwnershipTest, AssigningReleasesTheOldValueAndAnInsertRefusedTh
     EXPECT_EQ(Counted::live, 198);
 }
 
-// A map that no copy shares moves its entries within a leaf; one that a
-// snapshot shares copies the one leaf it writes to, whatever its size.
-TEST_F(ChunkedMapOwnershipTest, AnEditCopiesAtMostTheOneLeafItWritesTo)
+// A map moves its entries' holds within a leaf, and a leaf copied for a
+// write shares the entries of the one a snapshot keeps: no edit copies a key
+// or a value, shared or not, and an assignment to a shared entry gives the
+// map an entry of its own without touching the snapshot's.
+TEST_F(ChunkedMapOwnershipTest, AnEditCopiesNoKeyAndNoValueEvenOfASharedMap)
 {
     constexpr int size = 3000;
     struct Edit {
@@ -676,8 +678,7 @@ TEST_F(ChunkedMapOwnershipTest, AnEditCopiesAtMostTheOneLeafItWritesTo)
         CountedMap const snapshot = live;
         Counted::copies = 0;
         edit.apply(live);
-        EXPECT_GT(Counted::copies, 0) << edit.name;
-        EXPECT_LE(Counted::copies, 2 * static_cast<int>(CountedMap::Fanout) + edit.copiesAlone) << edit.name;
+        EXPECT_EQ(Counted::copies, edit.copiesAlone) << edit.name;
         EXPECT_TRUE(holds<CountedEntries>(snapshot, original)) << edit.name;
         EXPECT_TRUE(std::equal(live.begin(), live.end(), alone.begin(), alone.end(),
                                [](auto const& a, auto const& b) {
@@ -718,11 +719,13 @@ TEST_F(ChunkedMapOwnershipTest, AnEditThatFindsNothingToChangeCopiesNothing)
     }
 }
 
+// Shared entries leave few copies to fail (an erasure at a position copies
+// its key); each that does leaves map and snapshot as they were.
 TEST_F(ChunkedMapOwnershipTest, AFailedCopyLeavesTheMapAndItsSnapshotAsTheyWere)
 {
     for (EditRun const& run : editRuns()) {
         failEveryEditAtEachPoint<CountedEntries, std::runtime_error>(
-            run, true, FailureLeaves::Nothing, [](int point) { Counted::failCopyAt = point; },
+            run, true, false, FailureLeaves::Nothing, [](int point) { Counted::failCopyAt = point; },
             [] { Counted::failCopyAt = -1; }, [] { return Counted::live; });
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         EXPECT_EQ(Counted::live, 0) << run.name;
