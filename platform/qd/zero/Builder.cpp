@@ -1,6 +1,7 @@
 #include "qd/zero/Builder.hpp"
 
 #include "kq/i18n/UnicodeConversion.hpp"
+#include "qd/zero/ChangeScope.hpp"
 #include "qd/zero/FrameworkMessage.hpp"
 #include "qd/zero/meta/Class.hpp"
 #include "qd/zero/meta/Property.hpp"
@@ -55,9 +56,9 @@ ModelElement ModelElement::Builder::create(Uuid const& id)
     Uuid const actual = id.is_nil() ? generateNewUuid() : id;
     // Held here: the builder's model may be replaced while the element is made.
     Model const model = m_model;
-    Transaction transaction = model->beginTransaction(true);
+    ChangeScope scope = model->beginCreation();
     ModelElement element = doCreate(false, actual);
-    transaction.commit();
+    scope.commit();
     return element;
 }
 

@@ -38,8 +38,9 @@ public:
     virtual void setOrAdd(meta::Property const& property, Value const& value);
     virtual void setOrAdd(meta::Property const& property, std::unique_ptr<Builder>& child);
 
-    // Creates the element in the builder's model, in a transaction of its own,
-    // so a failed creation leaves nothing behind. A nil identifier is replaced
+    // Creates the element in the builder's model, in a change scope of its
+    // own (ChangeScope.hpp: its own transaction, or an enclosing level that
+    // has changed nothing yet), so a failed creation leaves nothing behind. A nil identifier is replaced
     // by a generated one. Without a model: "CannotCreateWithoutModel".
     ModelElement create(Uuid const& id);
 

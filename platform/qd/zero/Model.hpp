@@ -23,6 +23,7 @@ namespace qd::zero {
 
 class ModelImpl;
 class Transaction;
+class ChangeScope;
 struct ChangeReport;
 
 namespace detail {
@@ -145,22 +146,18 @@ public:
     // level's record already covers.
     std::size_t storageCount() const noexcept;
 
-    // Collection edits (AbstractOwnedCollection::Operation). An edit opened
-    // while the innermost level is that of an edit of the same collection that
-    // has recorded nothing yet joins that level instead of opening one, so
-    // that an edit and the basic operation inside it share one level. The
-    // serial of the level to join, or 0 when the edit opens its own (serials
-    // start at 1).
-    std::uint64_t joinableEditSerial(void const* collection) const noexcept;
+    // Scopes of changes that undo exactly their own changes when they fail
+    // (ChangeScope.hpp). A creation (ModelElement::Builder::create) shares
+    // the innermost level when that level has recorded, made and destroyed
+    // nothing yet; a collection edit (AbstractOwnedCollection::Operation)
+    // shares it only when it is moreover the level of an edit of the same
+    // collection, so that an edit and the basic operation inside it share one
+    // level. Either opens a transaction of its own otherwise (an edit's is
+    // marked as the edit of `collection`).
+    [[nodiscard]] ChangeScope beginCreation();
+    [[nodiscard]] ChangeScope beginEdit(void const* collection);
     // Whether a transaction is open and its innermost level made `element`.
     bool madeInInnermostLevel(ModelElementImpl const& element) const noexcept;
-    // A transaction whose level belongs to an edit of `collection`.
-    [[nodiscard]] Transaction beginEdit(void const* collection);
-    // Abandons the levels opened inside a joined edit's level, then undoes
-    // in place what that level recorded since the edit joined it (all of it:
-    // the level had recorded nothing then), and leaves it open, with its
-    // serial, for the edit that opened it. `depth` and `serial` name the level.
-    void abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept;
     // Replaces the observer of outermost commits; an empty one removes it. It
     // runs once the commit is complete: what it throws reaches the committer,
     // and the changes stay. The report counts the elements it names.
@@ -213,6 +210,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class ChangeScope;
     friend class Model::Freezer;
     friend class Model::Thawer;
     friend class ModelElementImpl;
@@ -228,6 +226,15 @@ private:
 
     // Transaction side (Transaction.cpp).
     bool isLevelOpen(std::size_t depth, std::uint64_t serial) const noexcept;
+    // Whether a transaction is open and its innermost level has recorded,
+    // made and destroyed nothing, so that a scope beginning now may share it.
+    bool innermostIsUntouched() const noexcept;
+    // Abandons the levels opened inside a shared level, then undoes in place
+    // what that level recorded since the scope took its share (all of it: it
+    // was untouched then), and leaves it open, with its serial, for whoever
+    // opened it. `depth` and `serial` name the level; a level that has ended
+    // since is left alone.
+    void abandonSharedLevel(std::size_t depth, std::uint64_t serial) noexcept;
     // Commits the innermost level: folded into the enclosing one, or, for the
     // outermost, reported and ended.
     void commitInnermost();

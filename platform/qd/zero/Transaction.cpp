@@ -2,6 +2,7 @@
 // outermost) and abandonment (undoing from the change records).
 
 #include "qd/zero/ChangeReport.hpp"
+#include "qd/zero/ChangeScope.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/ModelElementImpl.hpp"
 #include "qd/zero/SpareRecords.hpp"
@@ -79,29 +80,36 @@ std::size_t ModelImpl::storageCount() const noexcept
     return count;
 }
 
-std::uint64_t ModelImpl::joinableEditSerial(void const* collection) const noexcept
+bool ModelImpl::innermostIsUntouched() const noexcept
 {
     if (m_depth == 0) {
-        return 0;
+        return false;
     }
     detail::TransactionLevel const& level = innermost();
-    bool const joinable = level.editOf == collection && level.firstRecord == m_records.size()
-                          && level.created.empty() && level.destroyed.empty();
-    return joinable ? level.serial : 0;
+    return level.firstRecord == m_records.size() && level.created.empty() && level.destroyed.empty();
 }
 
-Transaction ModelImpl::beginEdit(void const* collection)
+ChangeScope ModelImpl::beginCreation()
 {
+    if (innermostIsUntouched()) {
+        return ChangeScope(*this, m_depth, innermost().serial);
+    }
+    return ChangeScope(beginTransaction(true));
+}
+
+ChangeScope ModelImpl::beginEdit(void const* collection)
+{
+    if (innermostIsUntouched() && innermost().editOf == collection) {
+        return ChangeScope(*this, m_depth, innermost().serial);
+    }
     Transaction transaction = beginTransaction(true);
     innermost().editOf = collection;
-    return transaction;
+    return ChangeScope(std::move(transaction));
 }
 
-void ModelImpl::abandonJoinedEdit(std::size_t depth, std::uint64_t serial) noexcept
+void ModelImpl::abandonSharedLevel(std::size_t depth, std::uint64_t serial) noexcept
 {
     if (isLevelOpen(depth, serial)) {
-        // Levels opened inside the edit and still open end with it; the
-        // shared level stays open for the edit that opened it.
         abandonDownTo(depth + 1);
         rollBackInnermost();
     }

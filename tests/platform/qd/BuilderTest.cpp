@@ -1,4 +1,4 @@
-// Builders and orchestrators: creation in a transaction of its own, the
+// Builders and orchestrators: creation in a change scope of its own, the
 // identifier and model rules, one element per builder, and what an
 // orchestrator leaves behind when it goes.
 
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -93,26 +94,33 @@ TEST_F(BuilderTest, AFailedCreationLeavesNothingBehind)
     // Transactions open in this order: create (1), the parent's setter (2),
     // then per child its create and its setter (3, 4 and 5, 6); they commit
     // as the parent's setter (1), per child its setter and its create (2, 3
-    // and 4, 5), then create (6).
+    // and 4, 5), then create (6). Inside an outer transaction that has
+    // changed nothing yet, the creation shares the outer level: it opens and
+    // commits no transaction of its own, and the others count from 1 without
+    // it (its children find the level holding their parent, and open theirs).
     struct Case {
         char const* name;
         char const* point; // a failure point, or null
         int nth;
+        int nthInside;  // the same point inside the outer transaction; 0 when there is none
         bool parentFails;
         int childFails; // the child whose constructor fails, or -1
         int made;       // probes fully constructed before the failure
     };
     Case const cases[] = {
-        {"the parent's constructor", nullptr, 0, true, -1, 0},
-        {"the second child's constructor", nullptr, 0, false, 1, 2},
-        {"the parent's setter", "Model::beginTransaction", 2, false, -1, 0},
-        {"the second child's transaction", "Model::beginTransaction", 5, false, -1, 2},
-        {"the first child's notification", "ModelElement::notifyModifying", 2, false, -1, 1},
-        {"the second child's setter commit", "Transaction::commit", 4, false, -1, 2},
-        {"the creation's own commit", "Transaction::commit", 6, false, -1, 3},
+        {"the parent's constructor", nullptr, 0, 0, true, -1, 0},
+        {"the second child's constructor", nullptr, 0, 0, false, 1, 2},
+        {"the parent's setter", "Model::beginTransaction", 2, 1, false, -1, 0},
+        {"the second child's transaction", "Model::beginTransaction", 5, 4, false, -1, 2},
+        {"the first child's notification", "ModelElement::notifyModifying", 2, 2, false, -1, 1},
+        {"the second child's setter commit", "Transaction::commit", 4, 4, false, -1, 2},
+        {"the creation's own commit", "Transaction::commit", 6, 0, false, -1, 3},
     };
     for (bool insideOuter : {false, true}) {
         for (Case const& c : cases) {
+            if (insideOuter && c.point && c.nthInside == 0) {
+                continue;
+            }
             SCOPED_TRACE(std::string(c.name) + (insideOuter ? ", inside an outer transaction" : ""));
             std::size_t const elements = model->elementCount();
             int const deleted = tally.deleted;
@@ -132,7 +140,7 @@ TEST_F(BuilderTest, AFailedCreationLeavesNothingBehind)
                 }
                 std::optional<testing::ScopedFailure> failure;
                 if (c.point) {
-                    failure.emplace(c.point, c.nth);
+                    failure.emplace(c.point, insideOuter ? c.nthInside : c.nth);
                 }
                 EXPECT_ANY_THROW((void)builder.create(Uuid()));
             }
@@ -147,6 +155,64 @@ TEST_F(BuilderTest, AFailedCreationLeavesNothingBehind)
             }
             EXPECT_EQ(tally.deleted - deleted, c.made) << "every probe that was made is freed again";
         }
+    }
+}
+
+// A creation inside an open transaction shares its level only while that
+// level has changed, made and destroyed nothing: undoing the level on a
+// failed creation then undoes the creation alone. Once the level holds
+// anything, the creation opens a level of its own, and its failure leaves
+// what the enclosing level did before it.
+TEST_F(BuilderTest, ACreationSharesTheEnclosingLevelOnlyWhileThatLevelHoldsNothing)
+{
+    ModelElement const changed = makeProbe(model, tally);
+    ModelElement const doomed = makeProbe(model, tally);
+    using Elements = std::pair<ModelElement, ModelElement> const&; // the changed one, the doomed one
+    struct Case {
+        char const* name;
+        std::function<void(Elements)> before;
+        std::size_t depthWhileCreating;
+        // What the enclosing level did, as it stands once a creation failed.
+        std::function<bool(Elements)> kept;
+    };
+    Case const cases[] = {
+        {"nothing", [](Elements) {}, 1, [](Elements) { return true; }},
+        {"a change", [](Elements e) { probe(e.first).setA(7); }, 2, [](Elements e) { return probe(e.first).a == 7; }},
+        {"a creation", [&](Elements) { (void)makeProbe(model, tally); }, 2, [](Elements) { return true; }},
+        {"a destruction", [](Elements e) { e.second->destroy(); }, 2, [](Elements e) { return !e.second->alive; }},
+    };
+    std::pair<ModelElement, ModelElement> const elements(changed, doomed);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string("the enclosing level holds ") + c.name);
+        std::size_t const before = model->elementCount();
+        std::optional<Transaction> outer(model->beginTransaction());
+        c.before(elements);
+        std::size_t const held = model->elementCount();
+
+        std::size_t depthSeen = 0;
+        {
+            ProbeBuilder builder(model, tally);
+            builder.setA(1);
+            builder.onMake = [&] { depthSeen = model->transactionDepth(); };
+            ModelElement const made = builder.create(Uuid());
+            EXPECT_EQ(probe(made).a, 1);
+        }
+        EXPECT_EQ(depthSeen, c.depthWhileCreating);
+        EXPECT_EQ(model->transactionDepth(), 1u);
+        EXPECT_EQ(model->elementCount(), held + 1) << "the creation stays with the enclosing level";
+        {
+            ProbeBuilder failing(model, tally);
+            failing.failInConstructor = true;
+            EXPECT_ANY_THROW((void)failing.create(Uuid()));
+        }
+        EXPECT_EQ(model->transactionDepth(), 1u) << "the enclosing level stays open";
+        EXPECT_EQ(model->elementCount(), held + 1) << "only the failed creation is undone";
+        EXPECT_TRUE(c.kept(elements));
+
+        outer.reset(); // abandoned: back to before the transaction
+        EXPECT_EQ(model->elementCount(), before);
+        EXPECT_EQ(probe(changed).a, 0);
+        EXPECT_TRUE(doomed->alive);
     }
 }
 

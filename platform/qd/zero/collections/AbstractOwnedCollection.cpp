@@ -30,11 +30,13 @@ void AbstractOwnedCollection::modifying()
     }
 }
 
-AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collection, EditReach reach)
-    : m_collection(collection)
+namespace {
+
+// The scope of an edit of `collection`: none while an undo puts collections
+// back through their basic operations (that is no change of its own) or when
+// there is nothing to record.
+ChangeScope scopeOfEdit(AbstractOwnedCollection& collection, AbstractOwnedCollection::Operation::EditReach reach)
 {
-    // An undo puts collections back through their basic operations; that is no
-    // change of its own, so it opens no transaction.
     ModelImpl* const model = collection.owner ? collection.owner->owningModel : nullptr;
     bool const undoing = model && model->isRollingBack();
     // Every edit of a collection opens its scope here, so an edit of a
@@ -44,17 +46,23 @@ AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collectio
     if (collection.owner && !collection.owner->alive && !undoing) {
         matrix::raiseHostError("InvalidHandle");
     }
-    if (model && !undoing) {
-        if (std::uint64_t const joined = model->joinableEditSerial(&collection)) {
-            m_joinedModel = model;
-            m_joinedDepth = model->transactionDepth();
-            m_joinedSerial = joined;
-        } else if (reach == EditReach::OwnValuesOnly && model->madeInInnermostLevel(*collection.owner)) {
-            // Nothing to record and nothing a failure would have to undo.
-        } else {
-            m_transaction.emplace(model->beginEdit(&collection));
-        }
+    if (!model || undoing) {
+        return ChangeScope();
     }
+    if (reach == AbstractOwnedCollection::Operation::EditReach::OwnValuesOnly
+        && model->madeInInnermostLevel(*collection.owner)) {
+        // Nothing to record and nothing a failure would have to undo. (A
+        // level that made the owner is no untouched one an edit could share.)
+        return ChangeScope();
+    }
+    return model->beginEdit(&collection);
+}
+
+} // namespace
+
+AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collection, EditReach reach)
+    : m_collection(collection), m_scope(scopeOfEdit(collection, reach))
+{
     CollectionRecorder::record(CollectionEvent::OperationOpened, &m_collection);
 }
 
@@ -62,11 +70,8 @@ AbstractOwnedCollection::Operation::~Operation()
 {
     if (!m_committed) {
         CollectionRecorder::record(CollectionEvent::OperationAbandoned, &m_collection);
-        if (m_joinedModel) {
-            m_joinedModel->abandonJoinedEdit(m_joinedDepth, m_joinedSerial);
-        }
     }
-    // The transaction, still open, is abandoned as it goes.
+    // A scope not committed undoes the edit's changes as it goes.
 }
 
 void AbstractOwnedCollection::Operation::commit()
@@ -74,9 +79,7 @@ void AbstractOwnedCollection::Operation::commit()
     if (m_committed) {
         throw std::logic_error("commit of a collection operation that has already ended");
     }
-    if (m_transaction && m_transaction->isOpen()) {
-        m_transaction->commit();
-    }
+    m_scope.commit();
     m_committed = true;
     CollectionRecorder::record(CollectionEvent::OperationCommitted, &m_collection);
 }

@@ -6,10 +6,9 @@
 // hands it to the owner's change notification, so that the open transaction
 // levels snapshot the collection and an abandoned level puts it back.
 
+#include "qd/zero/ChangeScope.hpp"
 #include "qd/zero/Model.hpp"
 #include "qd/zero/meta/Handles.hpp"
-
-#include <optional>
 
 namespace qd::zero {
 
@@ -74,15 +73,13 @@ public:
     void commit();
 
     // Whether a model transaction was opened for the scope.
-    bool hasTransaction() const noexcept { return m_transaction.has_value(); }
+    bool hasTransaction() const noexcept { return m_scope.ownsTransaction(); }
 
 private:
     AbstractOwnedCollection& m_collection;
-    std::optional<Transaction> m_transaction;
-    // The shared level of a scope that joined an enclosing one; 0 otherwise.
-    ModelImpl* m_joinedModel = nullptr;
-    std::size_t m_joinedDepth = 0;
-    std::uint64_t m_joinedSerial = 0;
+    // Where the edit records: a transaction of its own, the shared level of
+    // the edit it carries out, or nothing.
+    ChangeScope m_scope;
     bool m_committed = false;
 };
 

@@ -8,6 +8,7 @@
 #include "qd/zero/Builder.hpp"
 #include "qd/zero/meta/Class.hpp"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,11 +51,16 @@ public:
 
     int a = 0;
     bool failInConstructor = false;
+    // Called as each probe of this builder is about to be made.
+    std::function<void()> onMake;
     std::vector<std::unique_ptr<ProbeBuilder>> children;
 
 private:
     ModelElement make(bool skipNotification, Uuid const& id)
     {
+        if (onMake) {
+            onMake();
+        }
         ModelElement made(new Probe(*this, id, m_tally, a, failInConstructor));
         if (skipNotification) {
             return made;
