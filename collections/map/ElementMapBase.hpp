@@ -52,11 +52,13 @@ public:
             this->addProxy(element);
             return;
         }
-        K const key = this->keyOf(element);
+        K key = this->keyOf(element);
         auto const found = this->elements.find(key);
         if (found == this->elements.end()) {
+            // The key is the getter's copy, stored as it is: one copy of a
+            // name per entry, not two.
             rules::mutate(*this, [&] {
-                this->elements.insert(key, element);
+                this->elements.insert(std::move(key), element);
                 rules::upkeepEntering(*this, element);
             });
             return;
@@ -85,8 +87,8 @@ public:
         if (typed.isNull()) {
             return;
         }
-        K const key = this->keyOf(typed);
-        rules::mutate(*this, [&] { this->elements.insert(key, typed); });
+        K key = this->keyOf(typed);
+        rules::mutate(*this, [&] { this->elements.insert(std::move(key), typed); });
     }
 
     // A resolved proxy's element, stored under its key when the key is free:
