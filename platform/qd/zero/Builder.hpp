@@ -40,8 +40,9 @@ public:
 
     // Creates the element in the builder's model, in a change scope of its
     // own (ChangeScope.hpp: its own transaction, or an enclosing level that
-    // has changed nothing yet), so a failed creation leaves nothing behind. A nil identifier is replaced
-    // by a generated one. Without a model: "CannotCreateWithoutModel".
+    // has changed nothing yet), so a failed creation leaves nothing behind.
+    // A nil identifier is replaced by a generated one. Without a model:
+    // "CannotCreateWithoutModel".
     ModelElement create(Uuid const& id);
 
     // Makes the element; `skipNotification` also skips creating contained children.

@@ -8,7 +8,7 @@
 // (a creation inside the scope that will hold the element, an edit inside the
 // edit of the same collection that carries it out) opens and folds no level.
 //
-//     ChangeScope scope = model.beginCreation();
+//     ChangeScope scope = model->beginCreation();
 //     ... changes ...
 //     scope.commit(); // else the scope's changes are undone as it goes
 //
