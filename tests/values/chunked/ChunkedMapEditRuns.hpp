@@ -101,8 +101,9 @@ bool holds(typename Entries::Map const& map, Plain const& plain)
 }
 
 // Keys 0, 4, 8, ... inserted in ascending order, each holding its own key:
-// every leaf but the last then holds half a leaf (16 entries), the last 17
-// to 32, and a branch holds 16 children but the last, which holds up to 32.
+// every leaf but the last then holds half a leaf (Fanout / 2 entries), the
+// last up to a whole one, and every branch but the last holds half its room
+// of children, the last up to Fanout.
 template <class Entries>
 typename Entries::Map ascendingMap(int size)
 {
@@ -129,6 +130,11 @@ struct EditRun {
 
 inline std::vector<EditRun> editRuns()
 {
+    // The sizes follow the map's own: a leaf of an ascending map holds `half`
+    // entries, keys 0 to 4 * (half - 1), the next leaf 4 * half on.
+    constexpr int fanout = static_cast<int>(IntEntries::Map::Fanout);
+    constexpr int half = fanout / 2;
+    constexpr int quarter = fanout / 4;
     std::vector<EditRun> runs;
     // Scattered keys, so that entries go in before, between and after others.
     auto const scattered = [](int i, int count) { return i * 7 % count * 4; };
@@ -141,45 +147,49 @@ inline std::vector<EditRun> editRuns()
         }
     }
 
-    // The first leaf holds keys 0 to 60; sixteen more fill it, and the next
-    // one below 64 splits it.
+    // Below two branch levels, `half` more keys fill the first leaf, and the
+    // next one below the second leaf's first key splits it.
     EditRun& fills = runs.emplace_back(EditRun{"a full leaf below two branch levels splits", 700, {}});
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < half; ++i) {
         fills.edits.push_back({EditKind::Insert, 4 * i + 1, -i});
     }
     fills.edits.push_back({EditKind::Insert, 2, -100});
-    fills.edits.push_back({EditKind::Insert, 62, -101});
+    fills.edits.push_back({EditKind::Insert, 4 * half - 2, -101});
     fills.edits.push_back({EditKind::InsertOrAssign, 4 * 350, -102});
     fills.edits.push_back({EditKind::InsertOrAssign, 4 * 350 + 2, -103});
 
-    // 528 ascending keys fill the root branch with 32 leaves, the last one
-    // full: a new largest key splits the leaf, the root and grows a level.
+    // The root branch holds Fanout leaves, the last one full: a new largest
+    // key splits the leaf, the root and grows a level.
+    int const fullRoot = (fanout - 1) * half + fanout;
     runs.push_back({"a full last leaf splits its full root",
-                    528,
-                    {{EditKind::Insert, 4 * 528, -1},
-                     {EditKind::Insert, 4 * 528 + 1, -2},
-                     {EditKind::EraseKey, 4 * 528},
-                     {EditKind::EraseAt, 4 * 264 + 1}}});
-    // With 784 the last branch below the root holds 32 leaves, the last full.
+                    fullRoot,
+                    {{EditKind::Insert, 4 * fullRoot, -1},
+                     {EditKind::Insert, 4 * fullRoot + 1, -2},
+                     {EditKind::EraseKey, 4 * fullRoot},
+                     {EditKind::EraseAt, 4 * (fullRoot / 2) + 1}}});
+    // One branch of half its room below the root, then a full one whose last
+    // leaf is full.
+    int const fullBranch = half * half + fullRoot;
     runs.push_back({"a full leaf splits a full branch below the root",
-                    784,
-                    {{EditKind::Insert, 4 * 784, -1},
-                     {EditKind::InsertOrAssign, 4 * 784 + 1, -2},
-                     {EditKind::InsertOrAssign, 4 * 784 + 1, -3}}});
+                    fullBranch,
+                    {{EditKind::Insert, 4 * fullBranch, -1},
+                     {EditKind::InsertOrAssign, 4 * fullBranch + 1, -2},
+                     {EditKind::InsertOrAssign, 4 * fullBranch + 1, -3}}});
 
-    // The second leaf holds keys 64 to 124: it runs empty and leaves its
-    // branch; the first one runs down to a quarter of its room.
+    // Below two branch levels the second leaf runs empty and leaves its
+    // branch; the first one runs down below a quarter of its room.
     EditRun& empties = runs.emplace_back(EditRun{"a leaf below two branch levels runs empty", 700, {}});
-    for (int i = 0; i < 16; ++i) {
-        empties.edits.push_back({i % 2 == 0 ? EditKind::EraseKey : EditKind::EraseAt, 64 + 4 * i});
+    for (int i = 0; i < half; ++i) {
+        empties.edits.push_back({i % 2 == 0 ? EditKind::EraseKey : EditKind::EraseAt, 4 * half + 4 * i});
     }
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < half - quarter + 2; ++i) {
         empties.edits.push_back({EditKind::EraseKey, 4 * i});
     }
 
-    EditRun& drains = runs.emplace_back(EditRun{"a two-leaf map drains and its root gives way", 40, {}});
-    for (int i = 0; i < 40; ++i) {
-        drains.edits.push_back({i % 2 == 0 ? EditKind::EraseKey : EditKind::EraseAt, scattered(i, 40)});
+    int const twoLeaves = fanout + half;
+    EditRun& drains = runs.emplace_back(EditRun{"a two-leaf map drains and its root gives way", twoLeaves, {}});
+    for (int i = 0; i < twoLeaves; ++i) {
+        drains.edits.push_back({i % 2 == 0 ? EditKind::EraseKey : EditKind::EraseAt, scattered(i, twoLeaves)});
     }
     return runs;
 }

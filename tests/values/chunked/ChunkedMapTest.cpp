@@ -31,6 +31,8 @@ using qd::zero::ChunkedMap;
 using IntMap = ChunkedMap<int, int>;
 
 static_assert(std::forward_iterator<IntMap::const_iterator>);
+// The sizes and boundaries below are those of leaves and branches of 16.
+static_assert(IntMap::Fanout == 16);
 
 std::string describe(int key)
 {
@@ -226,14 +228,15 @@ struct Scenario {
     std::vector<Phase> phases;
 };
 
-// Maps of one leaf (32 entries), of a branch of leaves (up to 32 of them)
-// and of three branch levels (about 44,000 entries); each grows, runs down
-// (leaves shrink and empty, roots give way), drains and grows again.
+// Maps of one leaf and of a few below one branch (up to 40 entries, leaves
+// of 16), of two branch levels (up to 1,400) and of three or four (about
+// 44,000); each grows, runs down (leaves shrink and empty, roots give way),
+// drains and grows again.
 std::vector<Scenario> const scenarios = {
-    {"within and across one leaf", {{40, 400, 70, 2}, {40, 400, 30, 2}, {40, untilEmpty, 0, 1}, {40, 300, 80, 2}}},
-    {"across a branch",
-     {{1400, 4000, 80, 100}, {1400, 4000, 35, 100}, {1400, untilEmpty, 0, 100}, {1400, 2000, 90, 100}}},
+    {"within one leaf and across a few", {{40, 400, 70, 2}, {40, 400, 30, 2}, {40, untilEmpty, 0, 1}, {40, 300, 80, 2}}},
     {"across two branch levels",
+     {{1400, 4000, 80, 100}, {1400, 4000, 35, 100}, {1400, untilEmpty, 0, 100}, {1400, 2000, 90, 100}}},
+    {"across three and four branch levels",
      {{60000, 80000, 100, 5000}, {60000, 20000, 50, 5000}, {60000, untilEmpty, 0, 5000}, {60000, 20000, 100, 5000}}},
 };
 
@@ -265,8 +268,9 @@ TEST(ChunkedMapTest, RandomEditsOfStringKeysMatchAStdMap)
 }
 
 // Filled and emptied in one order, the leaves hold half their room (and the
-// last one the rest), unlike after random edits: a branch level is added at
-// 33 entries, a second at 529 and a third at about 8,400.
+// last one the rest), unlike after random edits: with leaves and branches of
+// 16, a branch level is added at 17 entries, a second at 137, a third at
+// 1,097 and a fourth at 8,777.
 TEST(ChunkedMapTest, FillsAndEmptiesInOrderAcrossLeafAndBranchBoundaries)
 {
     struct Order {
@@ -320,7 +324,8 @@ TEST(ChunkedMapTest, FillsAndEmptiesInOrderAcrossLeafAndBranchBoundaries)
          }},
     };
     for (Order const& order : orders) {
-        for (int size : {1, 3, 4, 5, 8, 9, 31, 32, 33, 1023, 1024, 1025, 12000}) {
+        for (int size : {1, 3, 4, 5, 8, 9, 15, 16, 17, 31, 32, 33, 136, 137, 138, 1023, 1024, 1025, 1096, 1097, 1098,
+                         12000}) {
             SCOPED_TRACE(std::string(order.name) + ", " + std::to_string(size) + " entries");
             Differential<int> d(intKeys, 7);
             for (int i = 0; i < size; ++i) {
