@@ -300,4 +300,20 @@ private:
     mutable std::size_t m_peekCalls = 0;
 };
 
+// Inline: every change scope asks, and a transaction moved from or already
+// ended answers without a call.
+inline bool Transaction::isOpen() const noexcept
+{
+    // An outer level that ended first took this one with it, and a later level
+    // may sit at the same depth by now: only the serial tells them apart.
+    return m_depth != 0 && m_model->isLevelOpen(m_depth, m_serial);
+}
+
+inline Transaction::~Transaction()
+{
+    if (isOpen()) {
+        m_model->abandonDownTo(std::exchange(m_depth, 0));
+    }
+}
+
 } // namespace qd::zero

@@ -20,20 +20,6 @@ Transaction::Transaction(Transaction&& other) noexcept
 {
 }
 
-Transaction::~Transaction()
-{
-    if (isOpen()) {
-        m_model->abandonDownTo(std::exchange(m_depth, 0));
-    }
-}
-
-bool Transaction::isOpen() const noexcept
-{
-    // An outer level that ended first took this one with it, and a later level
-    // may sit at the same depth by now: only the serial tells them apart.
-    return m_depth != 0 && m_model->isLevelOpen(m_depth, m_serial);
-}
-
 void Transaction::commit(boost::optional<std::u16string> const&)
 {
     if (!isOpen()) {
